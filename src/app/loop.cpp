@@ -1,0 +1,140 @@
+#include "app/loop.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include "app/input.h"
+#include "game/controller.h"
+#include "game/game_draw.h"
+#include "menu/menu_draw.h"
+#include "menu/stages.h"
+
+ScreenMode gScreenMode = Title;
+int gPendingScreenMode = -1;
+int gScreenTime = 0;
+uint32_t gNowTicks = 0;
+uint32_t gLastTicks = 0;
+int gFrameDelta = 0;
+bool gQuit = false;
+int gScreenWidth = 800;
+int gScreenHeight = 600;
+SoundBank* gSoundBank = nullptr;
+
+void paceFrame()
+{
+    uint32_t now = SDL_GetTicks();
+    uint32_t elapsed = now - gLastTicks;
+    if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
+    now = SDL_GetTicks();
+    gFrameDelta = (int)(now - gLastTicks);
+    gLastTicks = now;
+    gNowTicks = now;
+}
+
+void resetFrameClock()
+{
+    gLastTicks = SDL_GetTicks();
+}
+
+float titleFadeValue(int screenTime)
+{
+    if (screenTime > kTitleFadeMs) return 1.0f;
+    return (float)screenTime / kTitleFadeMs;
+}
+
+// Falls along a parabola that reaches 0 at 300 ms and goes on below zero
+// until the screen ends at 500 ms; the menu picture gets it unclamped.
+float exitFadeValue(int screenTime)
+{
+    if (screenTime > kExitFadeMs) return 0.0f;
+    float t = (float)screenTime / 300.0f;
+    return 1.0f - t * t;
+}
+
+static void updateMenuScreen(int deltaMs)
+{
+    // Escape first, so that Escape held with Space or Enter starts a game.
+    if (gKeyEscape) requestScreenMode(Exiting);
+    if (gKeySpace || gKeyEnter) {
+        requestScreenMode(Game);
+        gKeySpace = false;
+        gKeyEnter = false;
+    }
+    updateMenu(deltaMs);
+    updateMenuPointer((int)gMouseX, (int)gMouseY);
+}
+
+void updateScreen(int deltaMs)
+{
+    switch (gScreenMode) {
+    case Title:
+        gScreenTime += deltaMs;
+        if (gScreenTime > kTitleFadeMs) requestScreenMode(Menu);
+        break;
+    case Menu:
+        updateMenuScreen(deltaMs);
+        break;
+    case Game:
+        updateGame(deltaMs);
+        break;
+    case Exiting:
+        gScreenTime += deltaMs;
+        if (gScreenTime > kExitFadeMs) gQuit = true;
+        break;
+    }
+}
+
+static void fillScreenGrey(float a)
+{
+    glColor3f(a, a, a);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(800.0f, 0.0f);
+    glVertex2f(800.0f, 600.0f);
+    glVertex2f(0.0f, 600.0f);
+    glEnd();
+}
+
+void drawScreen()
+{
+    glLineWidth(3.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+
+    float a;
+    switch (gScreenMode) {
+    case Title:
+        a = titleFadeValue(gScreenTime);
+        fillScreenGrey(a);
+        drawMenu(a);
+        break;
+    case Menu:
+        drawMenu(1.0f);
+        break;
+    case Game:
+        drawGame();
+        break;
+    case Exiting:
+        a = exitFadeValue(gScreenTime);
+        fillScreenGrey(a);
+        drawMenu(a);
+        break;
+    }
+    SDL_GL_SwapBuffers();
+}
+
+void requestScreenMode(ScreenMode mode)
+{
+    gPendingScreenMode = mode;
+}
+
+// The switch happens even when the requested screen is the current one;
+// every entry to the game builds a new level.
+void applyPendingScreenMode()
+{
+    if (gPendingScreenMode == -1) return;
+    gScreenMode = (ScreenMode)gPendingScreenMode;
+    if (gScreenMode == Game) resetGame(NewLevel);
+    gPendingScreenMode = -1;
+    gScreenTime = 0;
+}

@@ -1,0 +1,41 @@
+#include "app/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cstdio>
+#include <string>
+
+SoundBank::SoundBank()
+{
+    names[Collect] = "collect.ogg";
+    names[Bounce] = "jump.ogg";
+    names[HighJump] = "jump2.ogg";
+    for (int i = 0; i < kSoundCount; i++) chunks[i] = nullptr;
+}
+
+// The samples are left to SDL's shutdown, which ends the audio as a whole.
+SoundBank::~SoundBank()
+{
+    for (int i = 0; i < kSoundCount; i++) names[i] = nullptr;
+}
+
+void SoundBank::load()
+{
+    // When the device cannot open, the mixer refuses the loads below, and
+    // each of them says so.
+    Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
+    Mix_AllocateChannels(16);
+
+    for (int i = 0; i < kSoundCount; i++) {
+        std::string path = std::string("./data/") + names[i];
+        chunks[i] = Mix_LoadWAV(path.c_str());
+        if (!chunks[i]) printf("  Mix_LoadWAV: %s\n", SDL_GetError());
+    }
+}
+
+void SoundBank::play(int id)
+{
+    if (id < 0 || id >= kSoundCount) return;
+    if (!chunks[id]) return;
+    Mix_PlayChannelTimed(-1, chunks[id], 0, -1);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// SDL start-up, the OpenGL window and the fixed GL state that every drawing
+// routine relies on: source-alpha blending, smoothed lines and points, and
+// an 800 x 600 pixel projection with the origin at the top left.
+void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen);
+void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen);
+void initGlState(int width, int height);
+void beginOverlay2D(float width, float height);
+void endOverlay2D();

@@ -1,0 +1,1 @@
+#include "menu/stages.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// A small yes/no question in a desktop window of its own, shown before the
+// game window opens. Return answers Yes, Escape answers No, and both
+// buttons take a click. Built on the game's own SDL video and the glyph
+// renderer, so it works wherever the game window does.
+enum DialogAnswer { DialogYes, DialogNo, DialogFailed };
+
+// Asks the question and waits for the answer. DialogFailed when no window
+// could be shown or it was closed unanswered; why goes into reason.
+DialogAnswer askYesNo(const char* title, const char* question, std::string& reason);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// A private virtual X display for one test process: Xvfb with GLX, on a
+// display number the server picks itself, so tests can run side by side.
+// Mesa's software OpenGL renders into it.
+class XvfbDisplay {
+public:
+    pid_t pid = -1;
+    std::string name;   // ":N"
+
+    // Starts the server and points DISPLAY at it. False (with the reason on
+    // stderr) when Xvfb cannot be started.
+    bool start(int width = 1024, int height = 768);
+    void stop();
+    ~XvfbDisplay() { stop(); }
+};

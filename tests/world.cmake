@@ -1,0 +1,1 @@
+# test targets of this area
