@@ -24,3 +24,10 @@ public:
 };
 
 extern Camera* gCamera;  // replaced on every new level
+
+// What every world-space drawing subtracts from a world point; (0, 0) while
+// no camera exists.
+inline Vec2 cameraOffset()
+{
+    return gCamera ? gCamera->position : Vec2();
+}

@@ -1,1 +1,164 @@
 #include "game/triangles.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/loop.h"
+#include "app/sound.h"
+#include "game/camera.h"
+#include "game/vehicle.h"
+#include "geom/view.h"
+#include "menu/stages.h"
+
+TriangleSet* gTriangles = nullptr;
+
+const int kStageSeedBase = 44;       // a stage's seed is its index plus this
+const int kStageRowStep = 70;        // px down from one stage triangle to the next
+const int kRandomRowStep = 20;       // px down from one random-level triangle to the next
+
+TriangleSet::TriangleSet() : slots(new Triangle[kTriangleSlots]), remaining(0), total(0)
+{
+    generate();
+}
+
+TriangleSet::~TriangleSet()
+{
+    delete[] slots;
+}
+
+// Triangle i sits (i + 1) times a spacing of 350..549 px to the right of the
+// start, so the level stretches out along the direction the track grows.
+static Triangle makeTriangle(int i, int rowStep)
+{
+    int a = rand() % 200;
+    int b = rand() % 1200;
+    Triangle t;
+    t.kind = 1;
+    t.x = (float)((i + 1) * (a + 350));
+    t.y = (float)(rowStep * i + b - 100);
+    t.w = kTriangleHalfSize;
+    t.h = kTriangleHalfSize;
+    t.timer = kWaitingTimer;
+    t.savedKind = 1;
+    return t;
+}
+
+// Every generation seeds the shared generator first, so whatever was drawn
+// before (sparks, other levels) a stage always gets the same layout. A
+// random level draws its count anew before every triangle.
+void TriangleSet::generate()
+{
+    if (gRandomLevelRequested) {
+        gPlayingRandomLevel = true;
+        srand((unsigned)time(nullptr));
+        for (int i = 0; i < rand() % 10 + 5; i++) add(makeTriangle(i, kRandomRowStep));
+    } else {
+        gPlayingRandomLevel = false;
+        int count = gStages[gSelectedStage].triangleCount;
+        srand((unsigned)(gSelectedStage + kStageSeedBase));
+        for (int i = 0; i < count; i++) add(makeTriangle(i, kStageRowStep));
+    }
+    gRandomLevelRequested = false;
+}
+
+bool TriangleSet::add(Triangle t)
+{
+    for (int i = 0; i < kTriangleSlots; i++) {
+        if (slots[i].kind != 0) continue;
+        if (t.kind == 1) {
+            total++;
+            remaining = total;
+        }
+        slots[i] = t;
+        return true;
+    }
+    return false;
+}
+
+// The vehicle's box runs from its position to position + (r, r), not around
+// its centre, so a triangle is reached sooner from the left and above.
+bool vehicleTouches(const Triangle& t)
+{
+    if (!gVehicle) return false;
+    Vec2 p = gVehicle->position;
+    float r = gVehicle->radius;
+    return t.timer >= kWaitingThreshold &&
+           t.x + t.w >= p.x && p.x + r >= t.x - t.w &&
+           t.y + t.h >= p.y && p.y + r >= t.y - t.h;
+}
+
+// A triangle goes on counting as remaining through its whole vanishing and
+// in the update that finds it gone; it stops counting from the next one.
+void TriangleSet::update(int dt)
+{
+    int count = 0;
+    for (int i = 0; i < kTriangleSlots; i++) {
+        Triangle& t = slots[i];
+        if (t.kind == 0) continue;
+        Triangle onEntry = t;
+        if (onEntry.timer < kWaitingThreshold) t.timer = onEntry.timer - dt;
+        if (t.kind != 1) continue;
+        if (onEntry.timer < 0) t.kind = 0;
+        if (vehicleTouches(onEntry)) collect(i);
+        count++;
+    }
+    remaining = count;
+}
+
+void TriangleSet::collect(int index)
+{
+    slots[index].timer = kVanishTime;
+    if (gSoundBank) gSoundBank->play(Collect);
+}
+
+void TriangleSet::rearm()
+{
+    for (int i = 0; i < kTriangleSlots; i++) {
+        slots[i].kind = slots[i].savedKind;
+        slots[i].timer = kRearmedTimer;
+    }
+}
+
+// Only the quarter of the box above and to the left of the centre is tested
+// against the screen, as the level was always drawn.
+static bool triangleOnScreen(const Triangle& t, Vec2 camera)
+{
+    return isOnScreen((int)(t.x - t.w - camera.x), (int)(t.y - t.h - camera.y), (int)t.w, (int)t.h);
+}
+
+// A collected triangle grows to four times its size, turns mid grey and
+// fades out; each spins with its own offset.
+void TriangleSet::draw()
+{
+    Vec2 camera = cameraOffset();
+    float spin = (float)(gNowTicks * 0.008);
+    const float cornerAngles[3] = {0.0f, 2.0943949f, 4.1887898f};
+
+    for (int i = 0; i < kTriangleSlots; i++) {
+        const Triangle& t = slots[i];
+        if (t.kind == 0 || !triangleOnScreen(t, camera) || t.kind != 1) continue;
+
+        float v = t.timer >= kWaitingThreshold ? 0.0f : 1.0f - (float)t.timer * 0.0033333334f;
+        float s = 1.0f + 3.0f * v;
+        float a = (float)i + spin;
+        Vec2 corners[3];
+        for (int c = 0; c < 3; c++) {
+            corners[c] = Vec2(t.x + std::sin(a + cornerAngles[c]) * s * t.w * 0.6f - camera.x,
+                              t.y + std::cos(a + cornerAngles[c]) * s * t.w * 0.6f - camera.y);
+        }
+
+        float g = 1.0f - 0.5f * v;
+        glColor4f(g, g, g, 1.0f - v);
+        glBegin(GL_TRIANGLES);
+        for (const Vec2& c : corners) glVertex2f(c.x, c.y);
+        glEnd();
+
+        glColor4f(0.0f, 0.0f, 0.0f, 1.0f - v);
+        glBegin(GL_LINE_STRIP);
+        for (const Vec2& c : corners) glVertex2f(c.x, c.y);
+        glVertex2f(corners[0].x, corners[0].y);
+        glEnd();
+    }
+}

@@ -13,6 +13,14 @@ const float kJumpImpulse = 0.35f;          // px per ms along the normal
 const float kEffectSpeed = 0.1625f;        // px per ms for a sound and sparks
 const float kEffectCooldown = 150.0f;      // ms
 
+// The longest time one step integrates. A longer frame (a machine woken
+// from suspend) is taken as one step of this length, so the probes stay
+// few and less than a radius apart; ordinary frames are far shorter.
+const int kLongestStepMs = 500;
+// Upper bound of the probe count, far beyond any move of a real drive; it
+// only keeps the count a defined integer.
+const int kMostSubsteps = 1 << 24;
+
 class Vehicle {
 public:
     Vec2 position;
@@ -25,6 +33,9 @@ public:
     ~Vehicle();
 
     void update(int dt);
+    // The answer to one contact with the track, normal from Track::collide
+    // and the probe centre at which it was found.
+    void respondToContact(Vec2 normal, Vec2 probe);
     void draw() const;
 };
 

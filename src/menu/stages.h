@@ -19,6 +19,9 @@ extern StageRecord gStages[kStageCount];
 extern int gSelectedStage;
 extern int gStageFlashTimer;
 extern bool gRandomLevelRequested;
+// True while the level in play was generated at random; such a level
+// belongs to no stage, so its result is recorded nowhere.
+extern bool gPlayingRandomLevel;
 
 void initStages();
 void updateMenu(int dt);
