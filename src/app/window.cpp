@@ -1,1 +1,101 @@
 #include "app/window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <GL/glu.h>
+#include <cstdio>
+#include <cstdlib>
+
+void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
+{
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    atexit(SDL_Quit);
+
+    // SDL takes the icon only before the window exists.
+    SDL_RWops* file = SDL_RWFromFile("data/icon.bmp", "rb");
+    SDL_Surface* icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (icon)
+        SDL_WM_SetIcon(icon, nullptr);
+    else
+        printf("  Failed to load icon.bmp\n");
+    SDL_FreeSurface(icon);
+
+    openWindow(caption, width, height, bpp, fullScreen);
+}
+
+// The window takes the display's own colour depth; the requested depth is
+// not used. Buffer swaps do not wait for the vertical retrace, so the frame
+// floor of the loop is the only limit on the frame rate.
+void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen)
+{
+    (void)bpp;
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info) {
+        printf("Couldn't get video information: %s\n", SDL_GetError());
+        exit(1);
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_WM_SetCaption(caption, "icon");
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
+
+    Uint32 flags = SDL_OPENGL;
+    if (fullScreen) flags |= SDL_FULLSCREEN;
+    // Without a window there is no GL context, and every GL call after
+    // this would go nowhere; the game cannot run on.
+    if (!SDL_SetVideoMode(width, height, info->vfmt->BitsPerPixel, flags)) {
+        printf("Couldn't set video mode: %s\n", SDL_GetError());
+        exit(1);
+    }
+}
+
+// The perspective projection is the base under the 2D overlay; nothing is
+// drawn with it. Texturing is enabled here and switched off by every frame.
+void initGlState(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, (float)width / (float)height, 10.0, 1500.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glEnable(GL_TEXTURE_2D);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_POINT_SMOOTH);
+}
+
+// One unit is one pixel, with the origin at the top left and y growing
+// downwards, in a window as in full screen.
+void beginOverlay2D(float width, float height)
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void endOverlay2D()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,1 +1,245 @@
+#include "platform/dialog.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <cstring>
+
+#include "platform/glyphs.h"
+
+class DialogButton {
+public:
+    int x = 0;
+    int y = 0;
+    int w = kDialogButtonWidth;
+    int h = kDialogButtonHeight;
+    const char* label = "";
+    DialogAnswer answer = DialogFailed;
+
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Everything the window shows, and the button the mouse went down on.
+class Dialog {
+public:
+    SDL_Surface* screen = nullptr;
+    GlyphFont font;
+    bool hasFont = false;
+    const char* question = "";
+    DialogButton buttons[2];
+    int pressed = -1;
+};
+
+static void fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Rect rect = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));
+}
+
+static void frame(SDL_Surface* s, int x, int y, int w, int h, int thick, Uint8 r, Uint8 g,
+                  Uint8 b)
+{
+    fill(s, x, y, w, thick, r, g, b);
+    fill(s, x, y + h - thick, w, thick, r, g, b);
+    fill(s, x, y, thick, h, r, g, b);
+    fill(s, x + w - thick, y, thick, h, r, g, b);
+}
+
+// Darkens one pixel towards black by the glyph's coverage, whatever the
+// surface's pixel format, so the text keeps its smooth edges.
+static void inkPixel(SDL_Surface* s, int x, int y, int coverage)
+{
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h || coverage == 0) return;
+    int bytes = s->format->BytesPerPixel;
+    Uint8* p = (Uint8*)s->pixels + y * s->pitch + x * bytes;
+    Uint32 pixel = 0;
+    memcpy(&pixel, p, bytes);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    int keep = 255 - coverage;
+    pixel = SDL_MapRGB(s->format, (Uint8)(r * keep / 255), (Uint8)(g * keep / 255),
+                       (Uint8)(b * keep / 255));
+    memcpy(p, &pixel, bytes);
+}
+
+static int textWidth(const Dialog& dialog, const char* text)
+{
+    int width = 0;
+    for (const char* c = text; *c; c++) {
+        unsigned char code = (unsigned char)*c;
+        if (code >= 32 && code < 128) width += dialog.font.glyphs[code - 32].advance;
+    }
+    return width;
+}
+
+static void drawText(Dialog& dialog, const char* text, int x, int baseline)
+{
+    if (!dialog.hasFont) return;
+    SDL_Surface* s = dialog.screen;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) < 0) return;
+    for (const char* c = text; *c; c++) {
+        unsigned char code = (unsigned char)*c;
+        if (code < 32 || code >= 128) continue;
+        const GlyphBitmap& glyph = dialog.font.glyphs[code - 32];
+        for (int row = 0; row < glyph.rows; row++)
+            for (int column = 0; column < glyph.width; column++)
+                inkPixel(s, x + glyph.left + column, baseline - glyph.top + row,
+                         glyph.coverage[(size_t)row * glyph.width + column]);
+        x += glyph.advance;
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+// Yes is the default button, the one Return presses, and is framed in
+// blue; a button the mouse holds down is drawn darker.
+static void drawButton(Dialog& dialog, int index)
+{
+    const DialogButton& button = dialog.buttons[index];
+    SDL_Surface* s = dialog.screen;
+    Uint8 face = dialog.pressed == index ? 190 : 225;
+    fill(s, button.x, button.y, button.w, button.h, face, face, face);
+    if (button.answer == DialogYes)
+        frame(s, button.x, button.y, button.w, button.h, 2, 0, 90, 200);
+    else
+        frame(s, button.x, button.y, button.w, button.h, 1, 120, 120, 120);
+    int baseline = button.y + (button.h + dialog.font.ascent - dialog.font.descent) / 2;
+    drawText(dialog, button.label, button.x + (button.w - textWidth(dialog, button.label)) / 2,
+             baseline);
+}
+
+static void drawDialog(Dialog& dialog)
+{
+    SDL_Surface* s = dialog.screen;
+    fill(s, 0, 0, s->w, s->h, 236, 236, 236);
+    drawText(dialog, dialog.question, (s->w - textWidth(dialog, dialog.question)) / 2, 40);
+    drawButton(dialog, 0);
+    drawButton(dialog, 1);
+    SDL_UpdateRect(s, 0, 0, 0, 0);
+}
+
+static int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Without a window manager nobody gives a new window the keyboard, so the
+// dialog takes it itself once the window can be seen. A window manager
+// may refuse or move the focus; that is its right, and any X error it
+// causes here is ignored.
+static void takeFocus()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Window window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    if (!display || !window) return;
+
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    for (int attempt = 0; attempt < 200; attempt++) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            break;
+        SDL_Delay(10);
+    }
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+}
+
+static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, DialogAnswer& answer)
+{
+    if (event.button != SDL_BUTTON_LEFT) return false;
+    int hit = -1;
+    for (int i = 0; i < 2; i++)
+        if (dialog.buttons[i].contains(event.x, event.y)) hit = i;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        dialog.pressed = hit;
+        drawDialog(dialog);
+        return false;
+    }
+    // A click counts where the button went both down and up.
+    bool clicked = hit >= 0 && hit == dialog.pressed;
+    dialog.pressed = -1;
+    drawDialog(dialog);
+    if (clicked) answer = dialog.buttons[hit].answer;
+    return clicked;
+}
+
+static DialogAnswer waitForAnswer(Dialog& dialog, std::string& reason)
+{
+    DialogAnswer answer = DialogFailed;
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_RETURN) return DialogYes;
+            if (event.key.keysym.sym == SDLK_ESCAPE) return DialogNo;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (handleMouse(dialog, event.button, answer)) return answer;
+            break;
+        case SDL_VIDEOEXPOSE:
+        case SDL_ACTIVEEVENT:
+            drawDialog(dialog);
+            break;
+        case SDL_QUIT:
+            reason = "the question was closed unanswered";
+            return DialogFailed;
+        default:
+            break;
+        }
+    }
+    reason = std::string("lost the window's events: ") + SDL_GetError();
+    return DialogFailed;
+}
+
+static void layOut(Dialog& dialog, const char* question)
+{
+    dialog.question = question;
+    dialog.buttons[0].x = kDialogYesLeft;
+    dialog.buttons[0].label = "Yes";
+    dialog.buttons[0].answer = DialogYes;
+    dialog.buttons[1].x = kDialogNoLeft;
+    dialog.buttons[1].label = "No";
+    dialog.buttons[1].answer = DialogNo;
+    for (DialogButton& button : dialog.buttons) button.y = kDialogButtonTop;
+
+    // Without the font the buttons are still there, only unlabelled.
+    std::string fontReason;
+    dialog.hasFont = loadGlyphFont("Tahoma MS", 16, 7, 400, dialog.font, fontReason);
+}
+
+// The video is started only for the question and shut down again after
+// it, so that the game's own start of SDL begins from nothing.
+DialogAnswer askYesNo(const char* title, const char* question, std::string& reason)
+{
+    bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        reason = std::string("no display to ask on: ") + SDL_GetError();
+        return DialogFailed;
+    }
+
+    DialogAnswer answer = DialogFailed;
+    SDL_WM_SetCaption(title, title);
+    Dialog dialog;
+    dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
+    if (dialog.screen) {
+        layOut(dialog, question);
+        drawDialog(dialog);
+        takeFocus();
+        answer = waitForAnswer(dialog, reason);
+    } else {
+        reason = std::string("cannot open a window: ") + SDL_GetError();
+    }
+
+    if (!videoWasOn) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    return answer;
+}

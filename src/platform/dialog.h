@@ -8,6 +8,16 @@
 // renderer, so it works wherever the game window does.
 enum DialogAnswer { DialogYes, DialogNo, DialogFailed };
 
+// The layout of the window, in its own pixels: the question above, the
+// two buttons side by side below it, Yes on the left.
+const int kDialogWidth = 240;
+const int kDialogHeight = 110;
+const int kDialogButtonWidth = 76;
+const int kDialogButtonHeight = 26;
+const int kDialogButtonTop = 66;
+const int kDialogYesLeft = 36;
+const int kDialogNoLeft = 128;
+
 // Asks the question and waits for the answer. DialogFailed when no window
 // could be shown or it was closed unanswered; why goes into reason.
 DialogAnswer askYesNo(const char* title, const char* question, std::string& reason);
