@@ -1,1 +1,16 @@
-# test targets of this area
+# Real-window tests: the built game run on a private X display, driven with
+# real key and mouse events and judged from its pixels, output, exit status
+# and disk audio.
+add_executable(window_tests
+    window/harness.cpp
+    window/startup_test.cpp
+    window/play_test.cpp
+)
+target_link_libraries(window_tests PRIVATE test_support GTest::gtest_main X11::X11)
+target_compile_definitions(window_tests PRIVATE
+    GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(window_tests glidonaut)
+gtest_discover_tests(window_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS window)

@@ -1,0 +1,552 @@
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+const char* const kDialogTitle = "GLIDONAUT";
+const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
+
+static void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+static long long nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool pollUntil(const std::function<bool()>& done, int timeoutMs, int stepMs)
+{
+    long long end = nowMs() + timeoutMs;
+    while (true) {
+        if (done()) return true;
+        if (nowMs() >= end) return false;
+        sleepMs(stepMs);
+    }
+}
+
+Rgb Snapshot::at(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return Rgb();
+    return pixels[size_t(y) * width + x];
+}
+
+template <typename F>
+static void forEachIn(const Snapshot& s, int x0, int y0, int x1, int y1, F f)
+{
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s.width);
+    y1 = std::min(y1, s.height);
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) f(s.pixels[size_t(y) * s.width + x]);
+}
+
+int Snapshot::medianLuminance(int x0, int y0, int x1, int y1) const
+{
+    std::vector<int> values;
+    forEachIn(*this, x0, y0, x1, y1, [&](const Rgb& p) { values.push_back(p.luminance()); });
+    if (values.empty()) return -1;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+int Snapshot::darkestLuminance(int x0, int y0, int x1, int y1) const
+{
+    int darkest = 256;
+    forEachIn(*this, x0, y0, x1, y1, [&](const Rgb& p) { darkest = std::min(darkest, p.luminance()); });
+    return darkest;
+}
+
+int Snapshot::countBelow(int x0, int y0, int x1, int y1, int luminance) const
+{
+    int n = 0;
+    forEachIn(*this, x0, y0, x1, y1, [&](const Rgb& p) { n += p.luminance() < luminance; });
+    return n;
+}
+
+// Windows come and go while the tests look at them (the dialog closes, the
+// game exits): a request about a window that is already gone is no fault.
+static int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+bool XSession::open()
+{
+    XSetErrorHandler(ignoreXErrors);
+    display = XOpenDisplay(nullptr);
+    return display != nullptr;
+}
+
+void XSession::close()
+{
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+}
+
+static void collectWindows(Display* d, Window w, std::vector<Window>& out)
+{
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; i++) {
+        out.push_back(children[i]);
+        collectWindows(d, children[i], out);
+    }
+    if (children) XFree(children);
+}
+
+bool XSession::isViewable(Window w)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a)) return false;
+    return a.map_state == IsViewable;
+}
+
+Window XSession::findWindow(const std::string& name)
+{
+    std::vector<Window> all;
+    collectWindows(display, DefaultRootWindow(display), all);
+    for (Window w : all)
+        if (windowName(w) == name && isViewable(w)) return w;
+    return 0;
+}
+
+Window XSession::waitForWindow(const std::string& name, int timeoutMs)
+{
+    Window found = 0;
+    pollUntil([&] { return (found = findWindow(name)) != 0; }, timeoutMs);
+    return found;
+}
+
+static std::string textProperty(Display* d, Window w, Atom property)
+{
+    XTextProperty text;
+    if (!XGetTextProperty(d, w, &text, property)) return "";
+    std::string value;
+    if (text.value) value.assign(reinterpret_cast<char*>(text.value), text.nitems);
+    if (text.value) XFree(text.value);
+    return value;
+}
+
+std::string XSession::windowName(Window w)
+{
+    return textProperty(display, w, XA_WM_NAME);
+}
+
+std::string XSession::iconName(Window w)
+{
+    return textProperty(display, w, XA_WM_ICON_NAME);
+}
+
+Geometry XSession::geometry(Window w)
+{
+    Geometry g;
+    Window root, child;
+    int x, y;
+    unsigned int width, height, border, depth;
+    if (!XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth)) return g;
+    XTranslateCoordinates(display, w, root, 0, 0, &g.x, &g.y, &child);
+    g.width = int(width);
+    g.height = int(height);
+    return g;
+}
+
+Geometry XSession::screenSize()
+{
+    Geometry g;
+    g.width = DisplayWidth(display, DefaultScreen(display));
+    g.height = DisplayHeight(display, DefaultScreen(display));
+    return g;
+}
+
+bool XSession::hasNetWmState(Window w, const char* stateName)
+{
+    Atom property = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom wanted = XInternAtom(display, stateName, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success || !data)
+        return false;
+    bool found = false;
+    Atom* atoms = reinterpret_cast<Atom*>(data);
+    for (unsigned long i = 0; i < count; i++) found = found || atoms[i] == wanted;
+    XFree(data);
+    return found;
+}
+
+Window XSession::focusWindow()
+{
+    Window w;
+    int revert;
+    XGetInputFocus(display, &w, &revert);
+    return w;
+}
+
+bool XSession::isSelfOrInside(Window w, Window inner)
+{
+    Window rootWindow = DefaultRootWindow(display);
+    while (inner != 0 && inner != PointerRoot && inner != rootWindow) {
+        if (inner == w) return true;
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, inner, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        inner = parent;
+    }
+    return false;
+}
+
+static int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) shift++;
+    unsigned long max = mask >> shift;
+    return int(((pixel & mask) >> shift) * 255 / max);
+}
+
+Snapshot XSession::grab(Window w)
+{
+    Snapshot s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) return s;
+    XImage* image = XGetImage(display, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return s;
+    s.width = a.width;
+    s.height = a.height;
+    s.pixels.resize(size_t(s.width) * s.height);
+    for (int y = 0; y < s.height; y++) {
+        for (int x = 0; x < s.width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            Rgb& c = s.pixels[size_t(y) * s.width + x];
+            c.r = channel(p, image->red_mask);
+            c.g = channel(p, image->green_mask);
+            c.b = channel(p, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return s;
+}
+
+void XSession::sendClose(Window w)
+{
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, w, False, NoEventMask, &e);
+    XFlush(display);
+}
+
+// Waits for a child under a time limit; kills it when the time is up.
+// The exit status, or -1 when it had to be killed.
+static bool reap(pid_t pid, int timeoutMs, int& status)
+{
+    long long end = nowMs() + timeoutMs;
+    while (true) {
+        int raw;
+        pid_t r = waitpid(pid, &raw, WNOHANG);
+        if (r == pid) {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) return false;
+        if (nowMs() >= end) {
+            ::kill(pid, SIGKILL);
+            while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+            }
+            status = -1;
+            return false;
+        }
+        sleepMs(10);
+    }
+}
+
+bool xdotool(const std::vector<std::string>& args, int timeoutMs)
+{
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("xdotool"));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("xdotool", argv.data());
+        _exit(127);
+    }
+    int status;
+    return reap(pid, timeoutMs, status) && status == 0;
+}
+
+static std::string seconds(int ms)
+{
+    return std::to_string(ms / 1000.0);
+}
+
+void pressKey(const std::string& keysym, int holdMs)
+{
+    xdotool({"keydown", keysym, "sleep", seconds(holdMs), "keyup", keysym});
+}
+
+void clickAt(Window w, int x, int y, int button)
+{
+    std::string b = std::to_string(button);
+    xdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y),
+             "sleep", "0.1", "mousedown", b, "sleep", "0.12", "mouseup", b});
+}
+
+bool focus(XSession& x, Window w)
+{
+    xdotool({"windowfocus", std::to_string(w)});
+    return pollUntil([&] { return x.isSelfOrInside(w, x.focusWindow()); }, 5000);
+}
+
+bool GameProcess::start(DataFolder data)
+{
+    std::string pattern = (fs::temp_directory_path() / "glidonaut-window-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return false;
+    workDir = buffer.data();
+    outputPath = workDir + "/output.txt";
+    audioPath = workDir + "/audio.raw";
+    if (data == DataFolder::Linked) {
+        std::error_code error;
+        fs::create_directory_symlink(fs::path(GLIDONAUT_SOURCE_DIR) / "data",
+                                     fs::path(workDir) / "data", error);
+        if (error) return false;
+    }
+
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open((workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(126);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audioPath.c_str(), 1);
+        execl(GLIDONAUT_BINARY, GLIDONAUT_BINARY, (char*)nullptr);
+        _exit(127);
+    }
+    return true;
+}
+
+bool GameProcess::hasExited()
+{
+    if (pid <= 0) return true;
+    int raw;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+    exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    pid = -1;
+    return true;
+}
+
+bool GameProcess::waitForExit(int timeoutMs)
+{
+    if (pid <= 0) return exitStatus >= 0;
+    bool exited = reap(pid, timeoutMs, exitStatus);
+    pid = -1;
+    return exited;
+}
+
+void GameProcess::kill()
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        int raw;
+        while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid = -1;
+}
+
+GameProcess::~GameProcess()
+{
+    kill();
+    if (!workDir.empty()) {
+        std::error_code error;
+        fs::remove_all(workDir, error);
+    }
+}
+
+std::string GameProcess::output() const
+{
+    std::ifstream in(outputPath);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t GameProcess::audioBytes() const
+{
+    std::error_code error;
+    auto size = fs::file_size(audioPath, error);
+    return error ? 0 : size_t(size);
+}
+
+std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
+{
+    std::ifstream in(audioPath, std::ios::binary);
+    in.seekg(std::streamoff(fromByte & ~size_t(1)));
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+// The random-level button at the bottom right has a dark grey frame; no
+// other screen draws anything like its long top edge.
+bool looksLikeMenu(const Snapshot& s)
+{
+    if (!s.valid()) return false;
+    int dark = 0, columns = 0;
+    for (int x = 650; x < 790; x++, columns++) dark += s.darkestLuminance(x, 572, x + 1, 579) < 130;
+    bool buttonTop = dark * 10 >= columns * 9;
+    bool buttonLeft = s.countBelow(639, 580, 646, 591, 130) >= 11;
+    bool title = s.countBelow(290, 50, 510, 82, 100) > 20;
+    return buttonTop && buttonLeft && title;
+}
+
+// Black introduction texts over the veiled level: the heading at the top
+// left and the start hint further down.
+bool looksLikeIntro(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s)) return false;
+    bool heading = s.countBelow(95, 45, 330, 76, 90) > 30;
+    bool startHint = s.countBelow(95, 457, 330, 475, 90) > 15;
+    return heading && startHint;
+}
+
+// The hints at the top left without the introduction page, and the bar of
+// pieces still to place.
+bool looksLikeBuild(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s)) return false;
+    bool hints = s.countBelow(8, 20, 120, 68, 90) > 30;
+    bool heading = s.countBelow(95, 45, 330, 76, 90) > 30;
+    return hints && !heading && countBudgetBars(s) > 0;
+}
+
+int countBudgetBars(const Snapshot& s)
+{
+    int bars = 0;
+    bool inBar = false;
+    for (int x = 0; x < s.width; x++) {
+        bool dark = s.at(x, 3).luminance() < 110;
+        if (dark && !inBar) bars++;
+        inBar = dark;
+    }
+    return bars;
+}
+
+void GameWindowTest::TearDown()
+{
+    game.kill();
+    x.close();
+    xvfb.stop();
+}
+
+void GameWindowTest::launch(DataFolder data, int screenWidth, int screenHeight)
+{
+    ASSERT_TRUE(xvfb.start(screenWidth, screenHeight));
+    ASSERT_TRUE(x.open()) << "cannot connect to " << xvfb.name;
+    ASSERT_TRUE(game.start(data)) << "cannot start " << GLIDONAUT_BINARY;
+}
+
+Window GameWindowTest::waitForDialog()
+{
+    Window w = x.waitForWindow(kDialogTitle, kAppearMs);
+    EXPECT_NE(w, 0u) << "no window titled \"" << kDialogTitle << "\"; output:\n" << game.output();
+    return w;
+}
+
+Window GameWindowTest::waitForGameWindow()
+{
+    Window w = x.waitForWindow(kGameCaption, kAppearMs);
+    EXPECT_NE(w, 0u) << "no window titled \"" << kGameCaption << "\"; output:\n" << game.output();
+    return w;
+}
+
+Window GameWindowTest::launchWindowed(DataFolder data)
+{
+    launch(data);
+    if (HasFatalFailure()) return 0;
+    if (!waitForDialog()) return 0;
+    pressKey("Escape");
+    Window w = waitForGameWindow();
+    if (!w) return 0;
+    EXPECT_TRUE(focus(x, w)) << "the game window does not take the keyboard focus";
+    return w;
+}
+
+Snapshot GameWindowTest::waitForPicture(Window w, const std::function<bool(const Snapshot&)>& test,
+                                        int timeoutMs)
+{
+    Snapshot last;
+    pollUntil([&] {
+        last = x.grab(w);
+        return test(last);
+    }, timeoutMs, 40);
+    return last;
+}
+
+bool GameWindowTest::pressUntil(Window w, const std::string& keysym,
+                                const std::function<bool(const Snapshot&)>& test)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        pressKey(keysym);
+        if (test(waitForPicture(w, test, kSettleMs / 3))) return true;
+    }
+    return false;
+}
+
+Window GameWindowTest::launchToMenu(DataFolder data)
+{
+    Window w = launchWindowed(data);
+    if (!w) return 0;
+    Snapshot menu = waitForPicture(w, looksLikeMenu);
+    EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed";
+    return looksLikeMenu(menu) ? w : 0;
+}
+
+bool GameWindowTest::pressUntilExit(const std::string& keysym)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        pressKey(keysym);
+        if (pollUntil([&] { return game.hasExited(); }, kExitMs / 3)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,103 @@
+// Playing the real game: a stage level from the menu to the drive and back,
+// and the menu's other ways into a level.
+#include "harness.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Loudest sample of the disk audio from a byte offset on.
+int loudestSince(const GameProcess& game, size_t fromByte)
+{
+    int loudest = 0;
+    for (int16_t s : game.audioSamples(fromByte)) loudest = std::max(loudest, std::abs(int(s)));
+    return loudest;
+}
+
+// While driving, the hints at the top left stay and the bar of pieces is
+// gone.
+bool looksLikeDrive(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s)) return false;
+    bool hints = s.countBelow(8, 20, 120, 68, 90) > 30;
+    return hints && countBudgetBars(s) == 0;
+}
+
+// One small outlined pentagon of the selected stage's triangle row, which
+// runs along y = 400 below the stage number.
+bool rowPentagonAt(const Snapshot& s, int cx)
+{
+    return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
+}
+
+}  // namespace
+
+TEST_F(GameWindowTest, StageOneFromMenuToDriveAndBack)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro)) << "Space on the menu did not start a level";
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "Space did not leave the introduction";
+    EXPECT_EQ(countBudgetBars(x.grab(w)), 247) << "a new track has room for 247 more points";
+
+    // Each press that the game sees places one piece, which takes one bar.
+    for (int piece = 0; piece < 3; piece++) {
+        int before = countBudgetBars(x.grab(w));
+        pressKey("space");
+        Snapshot after = waitForPicture(w, [&](const Snapshot& s) {
+            return countBudgetBars(s) < before;
+        });
+        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
+    }
+    EXPECT_EQ(countBudgetBars(x.grab(w)), 244);
+
+    // Nothing has sounded yet; the first bounce after the vehicle falls
+    // onto the floor of the track does.
+    size_t beforeDrive = game.audioBytes();
+    EXPECT_GT(beforeDrive, 0u) << "the disk audio is not being written";
+    EXPECT_LT(loudestSince(game, 0), 100) << "sound before the drive started";
+    ASSERT_TRUE(pressUntil(w, "Return", looksLikeDrive)) << "Enter did not start the drive";
+    EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
+        << "no bounce was heard; loudest sample " << loudestSince(game, beforeDrive);
+
+    ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
+    EXPECT_FALSE(game.hasExited()) << "Escape in the game ended the program";
+}
+
+// Stage 5's square is centred on (642, 232); back on the menu the row below
+// the stage number shows its five triangles, 100 pixels apart from x = 200.
+TEST_F(GameWindowTest, ClickOnAStageStartsThatStage)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(rowPentagonAt(x.grab(w), 400)) << "stage 1's single triangle is not shown";
+
+    clickAt(w, 642, 232);
+    Snapshot intro = waitForPicture(w, looksLikeIntro);
+    ASSERT_TRUE(looksLikeIntro(intro)) << "a click on stage 5 did not start a level";
+
+    ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu));
+    Snapshot menu = waitForPicture(w, [](const Snapshot& s) {
+        return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600);
+    });
+    for (int cx : {200, 300, 400, 500, 600}) EXPECT_TRUE(rowPentagonAt(menu, cx)) << "x = " << cx;
+    for (int cx : {250, 350, 450, 550}) EXPECT_FALSE(rowPentagonAt(menu, cx)) << "x = " << cx;
+}
+
+TEST_F(GameWindowTest, RKeyOnTheMenuStartsARandomLevel)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(pressUntil(w, "r", looksLikeIntro)) << "r on the menu did not start a level";
+}
+
+// The button at the bottom right starts a random level as r does.
+TEST_F(GameWindowTest, RandomLevelButtonStartsALevel)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    clickAt(w, 720, 585);
+    EXPECT_TRUE(looksLikeIntro(waitForPicture(w, looksLikeIntro)))
+        << "a click on the random-level button did not start a level";
+}

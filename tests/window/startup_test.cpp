@@ -1,0 +1,281 @@
+// Start-up and shutdown of the real game: the full-screen question, the
+// window it leads to, the title fade, the ways out and the missing data
+// folder.
+#include "harness.h"
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The question window is drawn by the game itself; its buttons sit side by
+// side in the lowest band of content, with No on the right. Finds that
+// band and returns the middle of its rightmost group of columns, in window
+// coordinates.
+bool findNoButton(const Snapshot& s, int& cx, int& cy)
+{
+    if (!s.valid()) return false;
+    Rgb background = s.at(1, 1);
+    auto differs = [&](const Rgb& p) {
+        return std::abs(p.r - background.r) + std::abs(p.g - background.g) +
+                   std::abs(p.b - background.b) > 60;
+    };
+    auto rowHasContent = [&](int y) {
+        for (int x = 3; x < s.width - 3; x++)
+            if (differs(s.at(x, y))) return true;
+        return false;
+    };
+
+    int bottom = s.height - 4;
+    while (bottom > 0 && !rowHasContent(bottom)) bottom--;
+    int top = bottom;
+    while (top > 0 && rowHasContent(top - 1)) top--;
+    if (bottom <= 0) return false;
+
+    // Columns with content inside the band, grouped where gaps are wide.
+    int groupLeft = -1, groupRight = -1, lastContent = -100;
+    for (int x = 3; x < s.width - 3; x++) {
+        bool content = false;
+        for (int y = top; y <= bottom && !content; y++) content = differs(s.at(x, y));
+        if (!content) continue;
+        if (x - lastContent > 12) groupLeft = x;
+        groupRight = x;
+        lastContent = x;
+    }
+    if (groupLeft < 0 || groupLeft == 3) return false;
+    cx = (groupLeft + groupRight) / 2;
+    cy = (top + bottom) / 2;
+    return true;
+}
+
+int countLinesStartingWith(const std::string& text, const std::string& prefix)
+{
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+// The fill of the screen, away from the stages, the texts and the button.
+int backgroundLuminance(const Snapshot& s)
+{
+    return s.medianLuminance(340, 215, 460, 285);
+}
+
+}  // namespace
+
+TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    Window dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game window opened before the answer";
+    EXPECT_TRUE(pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, 10000))
+        << "the question does not take the keyboard focus; focus is on window "
+        << x.focusWindow();
+}
+
+enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey };
+
+struct AnswerCase {
+    const char* name;
+    AnswerBy answer;
+    bool fullScreen;
+};
+
+class AnswerTest : public GameWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// A display exactly as large as the game's mode, so that a full-screen
+// window covers it all and a window of the same size is told apart by its
+// full-screen state.
+TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
+{
+    const AnswerCase& c = GetParam();
+    launch(DataFolder::Linked, 800, 600);
+    ASSERT_FALSE(HasFatalFailure());
+    Window dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u);
+
+    switch (c.answer) {
+    case AnswerBy::EscapeKey:
+        pressKey("Escape");
+        break;
+    case AnswerBy::ReturnKey:
+        pressKey("Return");
+        break;
+    case AnswerBy::ClickOnNo: {
+        int bx = 0, by = 0;
+        Snapshot picture = waitForPicture(dialog, [&](const Snapshot& s) {
+            return findNoButton(s, bx, by);
+        });
+        ASSERT_TRUE(findNoButton(picture, bx, by)) << "no buttons found in the question";
+        clickAt(dialog, bx, by);
+        break;
+    }
+    }
+
+    Window w = waitForGameWindow();
+    ASSERT_NE(w, 0u);
+    Geometry g = x.geometry(w);
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
+    EXPECT_EQ(x.hasNetWmState(w, "_NET_WM_STATE_FULLSCREEN"), c.fullScreen);
+    if (c.fullScreen) {
+        EXPECT_EQ(g.x, 0);
+        EXPECT_EQ(g.y, 0);
+    }
+    Snapshot menu = waitForPicture(w, looksLikeMenu);
+    EXPECT_TRUE(looksLikeMenu(menu)) << "the game did not reach its menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Question, AnswerTest,
+    ::testing::Values(AnswerCase{"EscapeIsNo", AnswerBy::EscapeKey, false},
+                      AnswerCase{"ClickOnNo", AnswerBy::ClickOnNo, false},
+                      AnswerCase{"ReturnIsYes", AnswerBy::ReturnKey, true}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
+{
+    Window w = launchWindowed();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(x.windowName(w), kGameCaption);
+    EXPECT_EQ(x.iconName(w), "icon");
+    Geometry g = x.geometry(w);
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
+    EXPECT_FALSE(x.hasNetWmState(w, "_NET_WM_STATE_FULLSCREEN"));
+}
+
+// The title comes up from black to the white menu background; the samples
+// rise, pass through grey and end on the menu picture.
+TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForDialog(), 0u);
+    pressKey("Escape");
+    Window w = waitForGameWindow();
+    ASSERT_NE(w, 0u);
+
+    std::vector<int> levels;
+    Snapshot last;
+    pollUntil([&] {
+        last = x.grab(w);
+        if (last.valid()) levels.push_back(backgroundLuminance(last));
+        return last.valid() && backgroundLuminance(last) >= 235 && looksLikeMenu(last);
+    }, kSettleMs, 10);
+
+    std::ostringstream seen;
+    for (int l : levels) seen << l << " ";
+    SCOPED_TRACE("background luminance over time: " + seen.str());
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LT(levels.front(), 150) << "the first picture is already bright";
+    bool grey = false;
+    for (int l : levels) grey = grey || (l > 40 && l < 215);
+    EXPECT_TRUE(grey) << "no grey step between black and white";
+    for (size_t i = 1; i < levels.size(); i++)
+        EXPECT_GE(levels[i], levels[i - 1] - 25) << "the fade went darker at sample " << i;
+    EXPECT_GE(levels.back(), 235);
+    EXPECT_TRUE(looksLikeMenu(last));
+}
+
+TEST_F(GameWindowTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+
+    std::thread press([] { pressKey("Escape"); });
+    bool black = false;
+    pollUntil([&] {
+        Snapshot s = x.grab(w);
+        if (s.valid() && backgroundLuminance(s) < 30) black = true;
+        return game.hasExited();
+    }, kExitMs, 10);
+    press.join();
+
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end after Escape";
+    EXPECT_EQ(game.exitStatus, 0);
+    EXPECT_TRUE(black) << "the menu did not fade to black before the end";
+}
+
+enum class CloseFrom { Title, Menu, Game };
+
+struct CloseCase {
+    const char* name;
+    CloseFrom screen;
+};
+
+class CloseTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// Closing the window ends the game at once with status 0, whatever screen
+// it shows.
+TEST_P(CloseTest, ClosingTheWindowExitsWithStatusZero)
+{
+    Window w = 0;
+    switch (GetParam().screen) {
+    case CloseFrom::Title:
+        launch();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(waitForDialog(), 0u);
+        pressKey("Escape");
+        w = waitForGameWindow();
+        break;
+    case CloseFrom::Menu:
+        w = launchToMenu();
+        break;
+    case CloseFrom::Game:
+        w = launchToMenu();
+        ASSERT_NE(w, 0u);
+        ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro)) << "Space did not start a level";
+        break;
+    }
+    ASSERT_NE(w, 0u);
+
+    x.sendClose(w);
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end when its window was closed";
+    EXPECT_EQ(game.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CloseTest,
+    ::testing::Values(CloseCase{"FromTitle", CloseFrom::Title}, CloseCase{"FromMenu", CloseFrom::Menu},
+                      CloseCase{"FromGame", CloseFrom::Game}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+struct DataCase {
+    const char* name;
+    DataFolder data;
+    int iconMessages;
+    int soundMessages;
+};
+
+class DataFolderTest : public GameWindowTest, public ::testing::WithParamInterface<DataCase> {};
+
+// With the project's data/ the icon and all three sounds load silently;
+// without it each missing file is reported and the game runs all the same.
+TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
+{
+    const DataCase& c = GetParam();
+    Window w = launchToMenu(c.data);
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(pressUntilExit("Escape"));
+    EXPECT_EQ(game.exitStatus, 0);
+
+    std::string out = game.output();
+    SCOPED_TRACE("output:\n" + out);
+    EXPECT_EQ(countLinesStartingWith(out, "  Failed to load icon.bmp"), c.iconMessages);
+    EXPECT_EQ(countLinesStartingWith(out, "  Mix_LoadWAV: "), c.soundMessages);
+    if (c.iconMessages > 0) {
+        EXPECT_NE(out.find("  Failed to load icon.bmp\n"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, DataFolderTest,
+    ::testing::Values(DataCase{"Present", DataFolder::Linked, 0, 0},
+                      DataCase{"Missing", DataFolder::Missing, 1, 3}),
+    [](const ::testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
