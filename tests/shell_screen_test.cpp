@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "app/input.h"
+#include "app/loop.h"
+#include "game/controller.h"
+#include "menu/stages.h"
+
+namespace {
+
+// The screen machine on its own: the stage table and a world exist, as
+// they do from start-up on, and every case starts on the given screen with
+// nothing requested and no input held. The pointer rests on a spot that
+// no stage square and no button covers.
+class ScreenMachine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        initStages();
+        createWorld();
+    }
+    static void TearDownTestSuite() { destroyWorld(); }
+
+    void start(ScreenMode mode)
+    {
+        gScreenMode = mode;
+        gPendingScreenMode = -1;
+        gScreenTime = 0;
+        gQuit = false;
+        clearInputFlags();
+        gMouseX = 5.0f;
+        gMouseY = 5.0f;
+        gRandomLevelRequested = false;
+    }
+
+    // One frame as the loop runs it, without the drawing and the events.
+    void frame(int delta)
+    {
+        updateScreen(delta);
+        applyPendingScreenMode();
+    }
+};
+
+TEST_F(ScreenMachine, TitleFadeRisesInAStraightLineAndHoldsAtOne)
+{
+    const struct {
+        int time;
+        float value;
+    } cases[] = {{0, 0.0f}, {350, 0.5f}, {699, 699.0f / 700.0f}, {700, 1.0f}, {701, 1.0f},
+                 {100000, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_FLOAT_EQ(titleFadeValue(c.time), c.value);
+    }
+}
+
+TEST_F(ScreenMachine, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
+{
+    EXPECT_FLOAT_EQ(exitFadeValue(0), 1.0f);
+    EXPECT_FLOAT_EQ(exitFadeValue(150), 0.75f);
+    EXPECT_NEAR(exitFadeValue(300), 0.0f, 1e-6f);
+    for (int time = 301; time <= 500; time += 19) {
+        SCOPED_TRACE(time);
+        EXPECT_LT(exitFadeValue(time), 0.0f);
+    }
+    EXPECT_NEAR(exitFadeValue(500), 1.0f - 25.0f / 9.0f, 1e-5f);
+    EXPECT_EQ(exitFadeValue(501), 0.0f);
+    EXPECT_EQ(exitFadeValue(100000), 0.0f);
+}
+
+TEST_F(ScreenMachine, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
+{
+    start(Title);
+    frame(350);
+    frame(350);
+    EXPECT_EQ(gScreenMode, Title);
+    EXPECT_EQ(gScreenTime, 700);
+
+    // The frame that carries the time past 700 still belongs to the title
+    // and is drawn at full opacity; the menu starts with the next one.
+    updateScreen(6);
+    EXPECT_EQ(gScreenMode, Title);
+    EXPECT_EQ(titleFadeValue(gScreenTime), 1.0f);
+    EXPECT_EQ(gPendingScreenMode, Menu);
+    applyPendingScreenMode();
+    EXPECT_EQ(gScreenMode, Menu);
+    EXPECT_EQ(gScreenTime, 0);
+    EXPECT_EQ(gPendingScreenMode, -1);
+
+    frame(1000);
+    EXPECT_EQ(gScreenMode, Menu);
+    EXPECT_EQ(gScreenTime, 0);
+}
+
+TEST_F(ScreenMachine, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
+{
+    start(Exiting);
+    frame(250);
+    frame(250);
+    EXPECT_FALSE(gQuit);
+    EXPECT_EQ(gScreenTime, 500);
+    frame(1);
+    EXPECT_TRUE(gQuit);
+    EXPECT_EQ(gScreenMode, Exiting);
+    EXPECT_EQ(gPendingScreenMode, -1);
+}
+
+TEST_F(ScreenMachine, MenuKeysChooseTheNextScreen)
+{
+    const struct {
+        const char* name;
+        bool escape, space, enter;
+        ScreenMode next;
+    } cases[] = {
+        {"Escape", true, false, false, Exiting},
+        {"Space", false, true, false, Game},
+        {"Enter", false, false, true, Game},
+        {"Escape with Enter", true, false, true, Game},
+        {"Escape with Space", true, true, false, Game},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Menu);
+        gPhase = Drive;
+        gKeyEscape = c.escape;
+        gKeySpace = c.space;
+        gKeyEnter = c.enter;
+        frame(10);
+        EXPECT_EQ(gScreenMode, c.next);
+        EXPECT_EQ(gScreenTime, 0);
+        // Starting a game uses up Space and Enter; Escape stays held.
+        EXPECT_FALSE(gKeySpace);
+        EXPECT_FALSE(gKeyEnter);
+        EXPECT_EQ(gKeyEscape, c.escape);
+        if (c.next == Game) {
+            EXPECT_EQ(gPhase, Intro);
+        }
+    }
+}
+
+TEST_F(ScreenMachine, MenuWithoutInputStays)
+{
+    start(Menu);
+    frame(10);
+    EXPECT_EQ(gScreenMode, Menu);
+    EXPECT_EQ(gPendingScreenMode, -1);
+}
+
+TEST_F(ScreenMachine, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
+{
+    start(Title);
+    gKeySpace = true;
+    frame(701);
+    EXPECT_EQ(gScreenMode, Menu);
+    EXPECT_TRUE(gKeySpace);
+    frame(6);
+    EXPECT_EQ(gScreenMode, Game);
+}
+
+TEST_F(ScreenMachine, ALaterRequestReplacesAnEarlierOne)
+{
+    start(Menu);
+    requestScreenMode(Exiting);
+    requestScreenMode(Game);
+    requestScreenMode(Menu);
+    EXPECT_EQ(gPendingScreenMode, Menu);
+
+    // The menu logic runs after the Escape check, so its request for a
+    // random level wins over the way out.
+    start(Menu);
+    gKeyEscape = true;
+    gKeyR = true;
+    updateScreen(10);
+    EXPECT_EQ(gPendingScreenMode, Game);
+    EXPECT_TRUE(gRandomLevelRequested);
+}
+
+TEST_F(ScreenMachine, SwitchingToTheCurrentScreenStartsItAgain)
+{
+    start(Title);
+    frame(400);
+    requestScreenMode(Title);
+    applyPendingScreenMode();
+    EXPECT_EQ(gScreenMode, Title);
+    EXPECT_EQ(gScreenTime, 0);
+
+    start(Game);
+    gPhase = Drive;
+    requestScreenMode(Game);
+    applyPendingScreenMode();
+    EXPECT_EQ(gPhase, Intro);
+}
+
+TEST_F(ScreenMachine, NothingRequestedChangesNothing)
+{
+    start(Exiting);
+    gScreenTime = 123;
+    applyPendingScreenMode();
+    EXPECT_EQ(gScreenMode, Exiting);
+    EXPECT_EQ(gScreenTime, 123);
+}
+
+TEST(FrameClock, FramesStartAtLeastTheFloorApart)
+{
+    resetFrameClock();
+    for (int i = 0; i < 3; i++) {
+        paceFrame();
+        EXPECT_GE(gFrameDelta, kFrameFloorMs);
+        EXPECT_EQ(gNowTicks, gLastTicks);
+    }
+}
+
+}  // namespace

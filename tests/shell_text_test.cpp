@@ -1,0 +1,204 @@
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/text.h"
+#include "app/window.h"
+#include "xvfb.h"
+
+namespace {
+
+// A real GL window with the game's fixed state and 2D overlay, and the two
+// fonts built in it, as start-up leaves them.
+class BitmapText : public ::testing::Test {
+protected:
+    XvfbDisplay display;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.start());
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_NE(SDL_SetVideoMode(800, 600, 0, SDL_OPENGL), nullptr) << SDL_GetError();
+        initGlState(800, 600);
+        beginOverlay2D(800.0f, 600.0f);
+        createFonts();
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    void TearDown() override
+    {
+        SDL_Quit();
+        display.stop();
+    }
+
+    void clear()
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(0.0f, 0.0f, 0.0f);
+    }
+
+    // The leftmost and rightmost columns (overlay x) with a dark pixel, and
+    // the number of dark rows; -1 for both ends when nothing is inked.
+    struct Ink {
+        int left = -1;
+        int right = -1;
+        int rows = 0;
+    };
+
+    Ink ink()
+    {
+        std::vector<unsigned char> pixels(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        Ink found;
+        for (int y = 0; y < 600; y++) {
+            bool rowInked = false;
+            for (int x = 0; x < 800; x++) {
+                if (pixels[(y * 800 + x) * 3] >= 128) continue;
+                rowInked = true;
+                if (found.left < 0 || x < found.left) found.left = x;
+                if (x > found.right) found.right = x;
+            }
+            found.rows += rowInked ? 1 : 0;
+        }
+        return found;
+    }
+};
+
+const char* const kTexts[] = {"I", "Stage 1", "D I D O Z E D U R", "Press Space to build",
+                              "jumpy Wgq", "100%"};
+
+TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
+{
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(text);
+        clear();
+        int width = measureTextLarge(text);
+        ASSERT_GT(width, 0);
+        drawTextLarge(text, 100, 300);
+        Ink drawn = ink();
+        ASSERT_GE(drawn.left, 0) << "nothing was drawn";
+        // The glyphs may reach a pixel or two past their advance at either
+        // end, but the ink spans most of the measured width.
+        EXPECT_GE(drawn.left, 100 - 2);
+        EXPECT_LE(drawn.right, 100 + width + 1);
+        if (strlen(text) > 1) {
+            EXPECT_GE(drawn.right - drawn.left + 1, width * 3 / 4);
+        }
+        EXPECT_LE(drawn.rows, 24);
+    }
+}
+
+TEST_F(BitmapText, EmptyTextMeasuresZeroAndDrawsNothing)
+{
+    clear();
+    EXPECT_EQ(measureTextLarge(""), 0);
+    drawTextLarge("", 100, 300);
+    drawTextSmall("", 100, 300);
+    drawTextLargeCentered("", 400, 300);
+    EXPECT_EQ(ink().left, -1);
+}
+
+TEST_F(BitmapText, WidthGrowsByEachCharactersAdvance)
+{
+    EXPECT_EQ(measureTextLarge("AB"), measureTextLarge("A") + measureTextLarge("B"));
+    EXPECT_EQ(measureTextLarge("          "), 10 * measureTextLarge(" "));
+    EXPECT_GT(measureTextLarge(" "), 0);
+}
+
+TEST_F(BitmapText, CentredTextIsCentredOnItsPoint)
+{
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(text);
+        clear();
+        int width = measureTextLarge(text);
+        drawTextLargeCentered(text, 400, 300);
+        Ink drawn = ink();
+        ASSERT_GE(drawn.left, 0);
+        EXPECT_GE(drawn.left, 400 - width / 2 - 2);
+        EXPECT_LE(drawn.right, 400 - width / 2 + width + 1);
+        EXPECT_NEAR((drawn.left + drawn.right + 1) / 2.0, 400.0, 4.0);
+    }
+}
+
+TEST_F(BitmapText, TextSitsOnItsBaselineInTheOverlay)
+{
+    clear();
+    drawTextLarge("H", 100, 300);
+    std::vector<unsigned char> pixels(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int top = 600, bottom = -1;
+    for (int row = 0; row < 600; row++)
+        for (int x = 0; x < 800; x++)
+            if (pixels[(row * 800 + x) * 3] < 128) {
+                int y = 599 - row;   // overlay y grows downwards
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    // A capital stands on the baseline and rises most of the cell height.
+    EXPECT_EQ(bottom, 299);
+    EXPECT_GE(300 - top, 12);
+    EXPECT_LE(300 - top, 24);
+}
+
+TEST_F(BitmapText, SmallTextIsDrawnSmaller)
+{
+    clear();
+    drawTextSmall("Total Progress", 100, 300);
+    Ink small = ink();
+    clear();
+    drawTextLarge("Total Progress", 100, 300);
+    Ink large = ink();
+    ASSERT_GE(small.left, 0);
+    EXPECT_LT(small.right - small.left, large.right - large.left);
+    EXPECT_LE(small.rows, 12);
+    EXPECT_LT(small.rows, large.rows);
+}
+
+TEST_F(BitmapText, TextTakesTheCurrentColour)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    drawTextLarge("M", 100, 300);
+    std::vector<unsigned char> pixels(800 * 600 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    int red = 0, other = 0;
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        unsigned char r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+        if (r == 255 && g == 255 && b == 255) continue;
+        if (r == 255 && g == 0 && b == 0)
+            red++;
+        else
+            other++;
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(other, 0);
+}
+
+// OpenGL drops a text whose start lies outside the view; one that starts
+// inside is cut at the edge.
+TEST_F(BitmapText, TextStartingOutsideTheViewIsNotDrawn)
+{
+    const struct {
+        int x, y;
+        bool drawn;
+    } cases[] = {{-5, 300, false}, {100, 610, false}, {801, 300, false}, {780, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(c.y);
+        clear();
+        drawTextLarge("MMMMMM", c.x, c.y);
+        Ink drawn = ink();
+        EXPECT_EQ(drawn.left >= 0, c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(drawn.right, 799);
+        }
+    }
+}
+
+}  // namespace
