@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "game/sparks.h"
+#include "game/triangles.h"
+#include "game/vehicle.h"
+#include "menu/stages.h"
+
+namespace {
+
+Triangle waiting(float x, float y)
+{
+    Triangle t;
+    t.kind = 1;
+    t.x = x;
+    t.y = y;
+    t.w = kTriangleHalfSize;
+    t.h = kTriangleHalfSize;
+    t.timer = kWaitingTimer;
+    t.savedKind = 1;
+    return t;
+}
+
+// A set emptied of its generated level, and a vehicle to touch with.
+class TriangleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initStages();
+        gRandomLevelRequested = false;
+        gVehicle = new Vehicle;
+        set = new TriangleSet;
+        for (int i = 0; i < kTriangleSlots; i++) set->slots[i] = Triangle();
+        set->remaining = set->total = 0;
+    }
+    void TearDown() override
+    {
+        delete set;
+        delete gVehicle;
+        gVehicle = nullptr;
+    }
+
+    TriangleSet* set = nullptr;
+};
+
+TEST_F(TriangleTest, TouchBoxReachesFurtherLeftAndUp)
+{
+    const float x = 1000, y = 500;
+    const struct {
+        float dx, dy;
+        bool touches;
+    } cases[] = {
+        {55, 55, true}, {56, 0, false}, {0, 56, false}, {-70, 0, true},
+        {-71, 0, false}, {0, -70, true}, {0, -71, false}, {-70, 55, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        gVehicle->position = Vec2(x + c.dx, y + c.dy);
+        EXPECT_EQ(vehicleTouches(waiting(x, y)), c.touches);
+    }
+
+    Triangle vanishing = waiting(x, y);
+    vanishing.timer = kWaitingThreshold - 1;
+    gVehicle->position = Vec2(x, y);
+    EXPECT_FALSE(vehicleTouches(vanishing));
+}
+
+TEST_F(TriangleTest, AddFillsTheFirstEmptySlotAndCounts)
+{
+    ASSERT_TRUE(set->add(waiting(1, 1)));
+    ASSERT_TRUE(set->add(waiting(2, 2)));
+    EXPECT_EQ(set->slots[1].x, 2.0f);
+    EXPECT_EQ(set->total, 2);
+    EXPECT_EQ(set->remaining, 2);
+
+    set->remaining = 0;
+    ASSERT_TRUE(set->add(waiting(3, 3)));
+    EXPECT_EQ(set->total, 3);
+    EXPECT_EQ(set->remaining, 3);
+}
+
+TEST_F(TriangleTest, FullSetRefusesAndStaysUnchanged)
+{
+    for (int i = 0; i < kTriangleSlots; i++) ASSERT_TRUE(set->add(waiting((float)i, 0)));
+    set->remaining = 7;
+
+    EXPECT_FALSE(set->add(waiting(-1, -1)));
+    EXPECT_EQ(set->total, kTriangleSlots);
+    EXPECT_EQ(set->remaining, 7);
+    for (int i = 0; i < kTriangleSlots; i++) EXPECT_EQ(set->slots[i].x, (float)i);
+}
+
+// Touched in one update of 10 ms frames, a triangle counts in that update
+// and the next 32, and vanishes without being collected a second time.
+TEST_F(TriangleTest, VanishingTriangleCountsUntilItIsGone)
+{
+    set->add(waiting(0, 0));
+    set->add(waiting(5000, 0));
+    gVehicle->position = Vec2(0, 0);
+
+    set->update(10);
+    EXPECT_EQ(set->slots[0].timer, kVanishTime);
+    EXPECT_EQ(set->remaining, 2);
+
+    int lastTimer = set->slots[0].timer;
+    for (int update = 1; update <= 40; update++) {
+        SCOPED_TRACE(update);
+        set->update(10);
+        EXPECT_EQ(set->remaining, update <= 32 ? 2 : 1);
+        EXPECT_EQ(set->slots[0].kind, update < 32 ? 1 : 0);
+        if (update <= 32) {
+            EXPECT_EQ(set->slots[0].timer, lastTimer - 10);
+            lastTimer = set->slots[0].timer;
+        }
+    }
+    EXPECT_EQ(set->slots[1].timer, kWaitingTimer);
+}
+
+TEST_F(TriangleTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
+{
+    set->add(waiting(0, 0));
+    set->add(waiting(5000, 0));
+    gVehicle->position = Vec2(0, 0);
+    for (int update = 0; update < 40; update++) set->update(10);
+    ASSERT_EQ(set->remaining, 1);
+    ASSERT_EQ(set->slots[0].kind, 0);
+
+    set->rearm();
+    EXPECT_EQ(set->remaining, 1);
+    EXPECT_EQ(set->total, 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(set->slots[i].kind, 1);
+        EXPECT_EQ(set->slots[i].timer, kRearmedTimer);
+    }
+    EXPECT_EQ(set->slots[2].kind, 0);
+
+    gVehicle->position = Vec2(-3000, 0);
+    set->update(10);
+    EXPECT_EQ(set->remaining, 2);
+}
+
+std::vector<Triangle> layoutOf(const TriangleSet& s)
+{
+    return std::vector<Triangle>(s.slots, s.slots + s.total);
+}
+
+// Each stage seeds the generator itself, so the draws in between (sparks,
+// other levels) do not move its triangles.
+TEST_F(TriangleTest, StageLayoutsAreReproducible)
+{
+    for (int stage = 0; stage < kStageCount; stage++) {
+        SCOPED_TRACE(stage);
+        gSelectedStage = stage;
+        TriangleSet first;
+        EXPECT_FALSE(gPlayingRandomLevel);
+        EXPECT_FALSE(gRandomLevelRequested);
+
+        for (int k = 0; k < 17; k++) rand();
+        SparkBurst sparks;
+        sparks.spawn(Vec2(), Vec2(1, 0));
+        gSelectedStage = (stage + 3) % kStageCount;
+        TriangleSet other;
+        gRandomLevelRequested = true;
+        TriangleSet random;
+
+        gSelectedStage = stage;
+        TriangleSet second;
+        ASSERT_EQ(first.total, gStages[stage].triangleCount);
+        ASSERT_EQ(second.total, first.total);
+        EXPECT_EQ(first.remaining, first.total);
+        std::vector<Triangle> a = layoutOf(first), b = layoutOf(second);
+        for (size_t i = 0; i < a.size(); i++) {
+            EXPECT_EQ(a[i].x, b[i].x);
+            EXPECT_EQ(a[i].y, b[i].y);
+        }
+    }
+}
+
+// Triangle i lies (i + 1) spacings of 350..549 px to the right and 70 px
+// per triangle lower, within a band of 1200 px.
+TEST_F(TriangleTest, StageTrianglesLieInTheirBands)
+{
+    for (int stage = 0; stage < kStageCount; stage++) {
+        SCOPED_TRACE(stage);
+        gSelectedStage = stage;
+        TriangleSet level;
+        for (int i = 0; i < level.total; i++) {
+            const Triangle& t = level.slots[i];
+            int spacing = (int)t.x / (i + 1);
+            EXPECT_EQ((int)t.x % (i + 1), 0);
+            EXPECT_GE(spacing, 350);
+            EXPECT_LE(spacing, 549);
+            EXPECT_GE(t.y - 70 * i, -100);
+            EXPECT_LE(t.y - 70 * i, 1099);
+            EXPECT_EQ(t.w, 55.0f);
+            EXPECT_EQ(t.h, 55.0f);
+            EXPECT_EQ(t.timer, kWaitingTimer);
+            EXPECT_EQ(t.savedKind, 1);
+        }
+        EXPECT_EQ(level.slots[level.total].kind, 0);
+    }
+}
+
+TEST_F(TriangleTest, RandomLevelHoldsFiveToFourteen)
+{
+    gSelectedStage = 0;
+    gRandomLevelRequested = true;
+    TriangleSet level;
+    EXPECT_GE(level.total, 5);
+    EXPECT_LE(level.total, 14);
+    EXPECT_FALSE(gRandomLevelRequested);
+    EXPECT_TRUE(gPlayingRandomLevel);
+    for (int i = 0; i < level.total; i++) {
+        const Triangle& t = level.slots[i];
+        EXPECT_GE(t.x / (i + 1), 350.0f);
+        EXPECT_LE(t.x / (i + 1), 549.0f);
+        EXPECT_GE(t.y - 20 * i, -100.0f);
+        EXPECT_LE(t.y - 20 * i, 1099.0f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/input.h"
+#include "app/loop.h"
+#include "game/sparks.h"
+#include "game/track.h"
+#include "game/vehicle.h"
+
+namespace {
+
+void expectNear(Vec2 actual, Vec2 expected, float tolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+bool isFinite(Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A vehicle over a flat floor two thousand pixels wide at y = 0; the
+// floor's normal is (0, -1) everywhere inside it.
+class VehicleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearInputFlags();
+        gNowTicks = 0;
+        gTrack = new Track;
+        gTrack->lastIndex = -1;
+        gTrack->addPoint(Vec2(-1000, 0));
+        gTrack->addPoint(Vec2(1000, 0));
+        gSparks = new SparkBurst;
+    }
+    void TearDown() override
+    {
+        delete gTrack;
+        gTrack = nullptr;
+        delete gSparks;
+        gSparks = nullptr;
+    }
+
+    bool sparksThrown() const { return gSparks->life == kSparkLife; }
+
+    Vehicle vehicle;
+};
+
+TEST(SubstepCount, OneProbeMoreThanWholeRadii)
+{
+    const struct {
+        float move;
+        int count;
+    } cases[] = {
+        {0.0f, 1},
+        {15.0f, 1},
+        {std::nextafter(15.0f, 100.0f), 2},
+        {30.0f, 3},
+        {std::nextafter(45.0f, 0.0f), 3},
+        {45.0f, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        EXPECT_EQ(substepCount(c.move, 15.0f), c.count);
+    }
+}
+
+TEST_F(VehicleTest, StartsAboveTheFloorAtRest)
+{
+    expectNear(vehicle.position, Vec2(0, -100), 0);
+    expectNear(vehicle.velocity, Vec2(), 0);
+    EXPECT_EQ(vehicle.radius, 15.0f);
+    EXPECT_EQ(vehicle.cooldown, 0.0f);
+    EXPECT_FALSE(vehicle.jumpRequested);
+}
+
+TEST_F(VehicleTest, FallsFreelyWhenNothingIsBelow)
+{
+    delete gTrack;
+    gTrack = new Track;
+    vehicle.update(16);
+    EXPECT_FLOAT_EQ(vehicle.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(vehicle.velocity.y, 0.0008f * 16);
+    EXPECT_FLOAT_EQ(vehicle.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(vehicle.position.y, -100.0f + 0.0008f * 16 * 16);
+    EXPECT_FALSE(sparksThrown());
+}
+
+// The step's target overlaps the floor, so the vehicle stays where it was
+// and only its velocity answers the contact.
+TEST_F(VehicleTest, ContactStepBouncesWithoutMoving)
+{
+    vehicle.position = Vec2(0, -16);
+    vehicle.velocity = Vec2(0.5f, 0.4f - 0.008f);
+    vehicle.update(10);
+
+    expectNear(vehicle.position, Vec2(0, -16), 0);
+    expectNear(vehicle.velocity, Vec2(0.99f * 0.5f, -0.799f * 0.4f), 1e-6f);
+    EXPECT_EQ(vehicle.cooldown, kEffectCooldown);
+    EXPECT_TRUE(sparksThrown());
+    expectNear(gSparks->positions[0], Vec2(5, -16 + 4), 1e-4f);
+}
+
+// A move of 200 px across the floor in one frame is probed every few
+// pixels, so the floor is found and the vehicle does not pass through.
+TEST_F(VehicleTest, FastFallDoesNotPassThroughAPiece)
+{
+    vehicle.velocity = Vec2(0, 20);
+    vehicle.update(10);
+    expectNear(vehicle.position, Vec2(0, -100), 0);
+    EXPECT_LT(vehicle.velocity.y, 0.0f);
+}
+
+TEST_F(VehicleTest, ProbeOnATrackPointStopsTheVehicle)
+{
+    vehicle.position = Vec2(-1000, 0);
+    vehicle.velocity = Vec2(0.3f, 0.2f);
+    vehicle.update(0);
+    expectNear(vehicle.velocity, Vec2(), 0);
+    expectNear(vehicle.position, Vec2(-1000, 0), 0);
+    EXPECT_FALSE(sparksThrown());
+}
+
+// One press asks once; the request waits through the fall for the next
+// contact, which spends it.
+TEST_F(VehicleTest, JumpRequestWaitsForContact)
+{
+    for (bool* key : {&gKeySpace, &gKeyUp}) {
+        Vehicle v;
+        *key = true;
+        v.update(10);
+        EXPECT_TRUE(v.jumpRequested);
+        EXPECT_FALSE(gKeySpace);
+        EXPECT_FALSE(gKeyUp);
+        for (int i = 0; i < 20; i++) v.update(10);
+        EXPECT_TRUE(v.jumpRequested);
+
+        v.position = Vec2(0, -16);
+        v.update(10);
+        EXPECT_FALSE(v.jumpRequested);
+        EXPECT_LT(v.velocity.y, -kJumpImpulse);
+    }
+}
+
+TEST_F(VehicleTest, CooldownRunsDownAndRestsBelowZero)
+{
+    vehicle.cooldown = 25;
+    vehicle.update(10);
+    EXPECT_EQ(vehicle.cooldown, 15.0f);
+    vehicle.update(10);
+    vehicle.update(10);
+    EXPECT_EQ(vehicle.cooldown, -5.0f);
+    vehicle.update(10);
+    EXPECT_EQ(vehicle.cooldown, -5.0f);
+}
+
+class ContactCase {
+public:
+    const char* name;
+    Vec2 normal;
+    Vec2 velocity;
+    float cooldown;
+    bool jump;
+    Vec2 expectedVelocity;
+    bool effect;           // sound and sparks
+    float expectedCooldown;
+};
+
+TEST_F(VehicleTest, ContactResponses)
+{
+    const Vec2 flat(0, -1);
+    const Vec2 bounced(0.99f * 0.5f, -0.799f * 0.4f);
+    const ContactCase cases[] = {
+        {"flat bounce", flat, Vec2(0.5f, 0.4f), 0, false, bounced, true, kEffectCooldown},
+        {"flat bounce below zero cooldown", flat, Vec2(0.5f, 0.4f), -3, false, bounced, true, kEffectCooldown},
+        {"high jump", flat, Vec2(0.5f, 0.4f), 0, true, bounced + Vec2(0, -0.35f), true, kEffectCooldown},
+        {"high jump ignores the cooldown", flat, Vec2(0.5f, 0.4f), 100, true, bounced + Vec2(0, -0.35f), true,
+         kEffectCooldown},
+        {"bounce within the cooldown is silent", flat, Vec2(0.5f, 0.4f), 100, false, bounced, false, 100},
+        {"wall spends the jump without an impulse", Vec2(1, 0), Vec2(0.5f, 0.4f), 0, true,
+         Vec2(-0.799f * 0.5f, 0.99f * 0.4f), true, kEffectCooldown},
+        {"slow contact is silent", flat, Vec2(0.1f, 0.05f), -3, false, Vec2(0.099f, -0.03995f), false, -3},
+        {"slow wall contact spends the jump silently", Vec2(1, 0), Vec2(0.05f, 0.05f), 0, true,
+         Vec2(-0.03995f, 0.0495f), false, 0},
+        {"slow contact made fast by the jump", flat, Vec2(0.1f, 0.05f), 100, true, Vec2(0.099f, -0.03995f - 0.35f),
+         true, kEffectCooldown},
+        {"zero normal stops the vehicle", Vec2(0, 0), Vec2(0.5f, 0.4f), 0, true, Vec2(0, 0), false, 0},
+    };
+    for (const ContactCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete gSparks;
+        gSparks = new SparkBurst;
+        Vehicle v;
+        v.velocity = c.velocity;
+        v.cooldown = c.cooldown;
+        v.jumpRequested = c.jump;
+        v.respondToContact(c.normal, Vec2(7, -3));
+
+        expectNear(v.velocity, c.expectedVelocity, 1e-6f);
+        EXPECT_EQ(sparksThrown(), c.effect);
+        if (c.effect) expectNear(gSparks->positions[0], Vec2(7, -3), 0);
+        EXPECT_EQ(v.cooldown, c.expectedCooldown);
+        EXPECT_FALSE(v.jumpRequested);
+    }
+}
+
+// The surface must face upward by more than 0.3: at exactly 0.3 a pending
+// jump is spent like at a wall, just beyond it the impulse is added.
+TEST_F(VehicleTest, JumpThresholdIsStrict)
+{
+    for (float ny : {-0.3f, -0.31f}) {
+        SCOPED_TRACE(ny);
+        Vec2 normal(std::sqrt(1.0f - ny * ny), ny);
+        Vehicle plain, jumping;
+        plain.velocity = jumping.velocity = Vec2(-0.2f, 0.4f);
+        jumping.jumpRequested = true;
+        plain.respondToContact(normal, Vec2());
+        jumping.respondToContact(normal, Vec2());
+
+        Vec2 impulse = ny == -0.3f ? Vec2() : normal * kJumpImpulse;
+        expectNear(jumping.velocity - plain.velocity, impulse, 1e-6f);
+        EXPECT_FALSE(jumping.jumpRequested);
+    }
+}
+
+// A machine woken from suspend hands the step a delta of hours (or, when
+// the tick counter is read across a wrap, a negative one). The step stays
+// short and finite, and the vehicle never ends up inside the track.
+TEST_F(VehicleTest, LongFrameStaysFiniteAndClearOfTheTrack)
+{
+    const int deltas[] = {3 * 3600 * 1000, INT_MAX, -5 * 3600 * 1000, INT_MIN};
+    for (int dt : deltas) {
+        SCOPED_TRACE(dt);
+        for (Vec2 velocity : {Vec2(3, -2), Vec2(0, 3), Vec2(-1, 40)}) {
+            SCOPED_TRACE(velocity.y);
+            Vehicle v;
+            v.velocity = velocity;
+            for (int frame = 0; frame < 5; frame++) {
+                v.update(dt);
+                ASSERT_TRUE(isFinite(v.position));
+                ASSERT_TRUE(isFinite(v.velocity));
+                EXPECT_FALSE(gTrack->collide(v.position, v.radius));
+            }
+        }
+    }
+}
+
+// A delta beyond the longest step acts like the longest step; one within
+// it is integrated as it is.
+TEST_F(VehicleTest, LongFrameActsAsTheLongestStep)
+{
+    for (int dt : {kLongestStepMs + 1, 3 * 3600 * 1000}) {
+        SCOPED_TRACE(dt);
+        Vehicle woken, reference;
+        woken.update(dt);
+        reference.update(kLongestStepMs);
+        expectNear(woken.position, reference.position, 0);
+        expectNear(woken.velocity, reference.velocity, 0);
+        EXPECT_EQ(woken.cooldown, reference.cooldown);
+    }
+
+    Vehicle ordinary;
+    ordinary.position = Vec2(0, -1000);
+    ordinary.update(400);
+    EXPECT_FLOAT_EQ(ordinary.velocity.y, 0.0008f * 400);
+    EXPECT_FLOAT_EQ(ordinary.position.y, -1000.0f + 0.0008f * 400 * 400);
+}
+
+// A negative delta is no time at all: nothing falls, nothing counts down.
+TEST_F(VehicleTest, NegativeFrameIsNoTime)
+{
+    vehicle.velocity = Vec2(0.1f, 0.1f);
+    vehicle.cooldown = 50;
+    vehicle.update(-1000);
+    expectNear(vehicle.position, Vec2(0, -100), 0);
+    expectNear(vehicle.velocity, Vec2(0.1f, 0.1f), 0);
+    EXPECT_EQ(vehicle.cooldown, 50.0f);
+}
+
+}  // namespace
