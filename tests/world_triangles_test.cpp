@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -139,6 +140,28 @@ TEST_F(TriangleTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
     gVehicle->position = Vec2(-3000, 0);
     set->update(10);
     EXPECT_EQ(set->remaining, 2);
+}
+
+// A delta of weeks ends the vanishing without wrapping the timer round to
+// a waiting value; a negative delta is no time at all.
+TEST_F(TriangleTest, HugeDeltasDoNotWrapTheTimer)
+{
+    const struct {
+        int dt;
+        int timer, kind, remaining;
+    } cases[] = {{INT_MAX, INT_MIN, 0, 0}, {INT_MIN, kVanishTime, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dt);
+        set->slots[0] = Triangle();
+        set->total = set->remaining = 0;
+        set->add(waiting(0, 0));
+        gVehicle->position = Vec2(0, 0);
+        set->update(10);
+        for (int k = 0; k < 3; k++) set->update(c.dt);
+        EXPECT_EQ(set->slots[0].timer, c.timer);
+        EXPECT_EQ(set->slots[0].kind, c.kind);
+        EXPECT_EQ(set->remaining, c.remaining);
+    }
 }
 
 std::vector<Triangle> layoutOf(const TriangleSet& s)

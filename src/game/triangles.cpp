@@ -1,6 +1,8 @@
 #include "game/triangles.h"
 
 #include <GL/gl.h>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -89,6 +91,15 @@ bool vehicleTouches(const Triangle& t)
            t.y + t.h >= p.y && p.y + r >= t.y - t.h;
 }
 
+// A vanishing timer runs down by the frame delta. A delta of weeks (a
+// machine woken from a long suspend) stops at the bottom of the int range
+// instead of wrapping around, and a negative one is no time at all.
+static int runDown(int timer, int dt)
+{
+    long long left = (long long)timer - std::max(dt, 0);
+    return (int)std::max(left, (long long)INT_MIN);
+}
+
 // A triangle goes on counting as remaining through its whole vanishing and
 // in the update that finds it gone; it stops counting from the next one.
 void TriangleSet::update(int dt)
@@ -98,7 +109,7 @@ void TriangleSet::update(int dt)
         Triangle& t = slots[i];
         if (t.kind == 0) continue;
         Triangle onEntry = t;
-        if (onEntry.timer < kWaitingThreshold) t.timer = onEntry.timer - dt;
+        if (onEntry.timer < kWaitingThreshold) t.timer = runDown(onEntry.timer, dt);
         if (t.kind != 1) continue;
         if (onEntry.timer < 0) t.kind = 0;
         if (vehicleTouches(onEntry)) collect(i);
