@@ -15,7 +15,8 @@ const float kEffectCooldown = 150.0f;      // ms
 
 // The longest time one step integrates. A longer frame (a machine woken
 // from suspend) is taken as one step of this length, so the probes stay
-// few and less than a radius apart; ordinary frames are far shorter.
+// few and less than a radius apart; ordinary frames are far shorter. A
+// negative delta (the tick counter read across weeks) is no time at all.
 const int kLongestStepMs = 500;
 // Upper bound of the probe count, far beyond any move of a real drive; it
 // only keeps the count a defined integer.
