@@ -51,6 +51,9 @@ const TextLine kDriveHints[] = {
     {"Press ESC to save and go to menu", 14, 65},
 };
 
+// Opaque colours are always given with all four components: after colours
+// with an alpha given inside glBegin/glEnd, some Mesa drivers let a later
+// glColor3f keep the old alpha, and the HUD came out grey.
 const char* const kDoneMessage = "You are done here. Press ESC to save and return to menu.";
 
 const float kBudgetBarPitch = 3.2307692f;   // px from one budget bar to the next
@@ -83,7 +86,7 @@ static void drawIntroPage()
 {
     glColor4f(1.0f, 1.0f, 1.0f, 0.7f);
     drawScreenQuad();
-    glColor3f(0.0f, 0.0f, 0.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     drawTextLarge(kIntroTitle.text, kIntroTitle.x, kIntroTitle.y);
     drawSmallLines(kIntroLines);
 }
@@ -119,7 +122,7 @@ void drawGame()
 void drawTrackBudget()
 {
     int n = (kTrackCapacity - 1) - gTrack->lastIndex;
-    glColor3f(0.0f, 0.0f, 0.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     for (int i = 0; i < n; i++) {
         float b = 1.0f + kBudgetBarPitch * (float)i;
@@ -158,9 +161,9 @@ static void drawArrow(Vec2 from, Vec2 to, Vec2 camera)
     Vec2 barb2 = tip - u * 10.0f - side * 7.0f;
 
     glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
     glVertex2f(tip.x, tip.y);
-    glColor3f(0.1f, 0.0f, 0.0f);
+    glColor4f(0.1f, 0.0f, 0.0f, 1.0f);
     glVertex2f(tail.x, tail.y);
     glVertex2f(tip.x, tip.y);
     glVertex2f(barb1.x, barb1.y);
@@ -194,7 +197,7 @@ static int drawMarkers()
     float spacing = total > 1 ? kMarkerRowLength / (float)(total - 1) : 0.0f;
     int m = gPhase == Build ? total : gTriangles->remaining;
 
-    glColor3f(0.0f, 0.0f, 0.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     for (int k = 0; k < m; k++) drawMarker(kMarkerRowStart + k * spacing, kMarkerRowY, corners);
     return m;
 }
@@ -212,6 +215,6 @@ void drawHud()
 
     int m = drawMarkers();
 
-    glColor3f(0.0f, 0.0f, 0.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     if (m == 0 && gPhase != Intro) drawTextSmall(kDoneMessage, 260, 360);
 }

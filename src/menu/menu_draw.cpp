@@ -169,8 +169,9 @@ void drawMenu(float alpha)
     drawRingLines(alpha);
     drawStages(shape, alpha);
 
-    // The title and the stage number stay opaque whatever the fade.
-    glColor3f(0.0f, 0.0f, 0.0f);
+    // The title and the stage number stay opaque whatever the fade. The
+    // alpha is given, since some Mesa drivers keep a stale one otherwise.
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     drawTextLargeCentered("D I D O Z E D U R", 400, 75);
     char stageText[32];
     snprintf(stageText, sizeof stageText, "Stage %d", gSelectedStage + 1);
