@@ -442,7 +442,7 @@ static void drawPicture(std::map<std::string, ScreenFrames>& screens, const std:
     fprintf(script,
             "set terminal pngcairo size 900,540 font 'DejaVu Sans,10'\n"
             "set output '%s/frame-times.png'\n"
-            "set title 'Frame cost per screen (update + draw + swap), Xvfb + Mesa software GL\\n%s'\n"
+            "set title \"Frame cost per screen (update + draw + swap), Xvfb + Mesa software GL\\n%s\"\n"
             "set xlabel 'frame time (ms, log scale)'\n"
             "set ylabel 'share of frames at most this long'\n"
             "set logscale x\n"
