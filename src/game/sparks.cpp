@@ -56,7 +56,7 @@ void SparkBurst::draw()
     float grey = g * g;
     Vec2 camera = cameraOffset();
 
-    glColor3f(grey, grey, grey);
+    glColor4f(grey, grey, grey, 1.0f);
     glBegin(GL_POINTS);
     for (int i = 0; i < kSparkCount; i++) glVertex2f(positions[i].x - camera.x, positions[i].y - camera.y);
     glEnd();

@@ -71,7 +71,7 @@ static void drawPiece(Vec2 a, Vec2 b)
     glEnd();
 
     glPointSize(2.0f);
-    glColor3f(0.66f, 0.0f, 0.24f);
+    glColor4f(0.66f, 0.0f, 0.24f, 1.0f);
     glBegin(GL_POINTS);
     glVertex2f(a.x, a.y);
     glVertex2f(b.x, b.y);

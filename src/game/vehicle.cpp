@@ -114,9 +114,9 @@ void Vehicle::draw() const
     if (jumpRequested) {
         s = (float)(0.85 - 0.15 * std::sin(gNowTicks * 0.02));
         float red = s * s * s * s;
-        glColor3f(red, 0.0f, 0.0f);
+        glColor4f(red, 0.0f, 0.0f, 1.0f);
     } else {
-        glColor3f(0.3f, 0.3f, 0.3f);
+        glColor4f(0.3f, 0.3f, 0.3f, 1.0f);
     }
     float bodySize = radius * s * kBodyShare;
     glBegin(GL_TRIANGLE_FAN);
