@@ -12,3 +12,7 @@ gtest_discover_tests(shell_sound_tests)
 add_executable(shell_text_tests shell_text_test.cpp)
 target_link_libraries(shell_text_tests PRIVATE glidonaut_core test_support GTest::gtest_main)
 gtest_discover_tests(shell_text_tests)
+
+add_executable(shell_dialog_tests shell_dialog_test.cpp)
+target_link_libraries(shell_dialog_tests PRIVATE glidonaut_core test_support GTest::gtest_main)
+gtest_discover_tests(shell_dialog_tests)

@@ -214,6 +214,17 @@ static void layOut(Dialog& dialog, const char* question)
     dialog.hasFont = loadGlyphFont("Tahoma MS", 16, 7, 400, dialog.font, fontReason);
 }
 
+// SDL falls back on drivers that draw into memory when no display can be
+// reached; a question asked there would wait for an answer nobody can see.
+static bool showsWindows(std::string& reason)
+{
+    char name[32] = "";
+    SDL_VideoDriverName(name, sizeof name);
+    if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return true;
+    reason = std::string("no display to ask on (only the ") + name + " video driver)";
+    return false;
+}
+
 // The video is started only for the question and shut down again after
 // it, so that the game's own start of SDL begins from nothing.
 DialogAnswer askYesNo(const char* title, const char* question, std::string& reason)
@@ -225,16 +236,17 @@ DialogAnswer askYesNo(const char* title, const char* question, std::string& reas
     }
 
     DialogAnswer answer = DialogFailed;
-    SDL_WM_SetCaption(title, title);
     Dialog dialog;
-    dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
+    if (showsWindows(reason)) {
+        SDL_WM_SetCaption(title, title);
+        dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
+        if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
+    }
     if (dialog.screen) {
         layOut(dialog, question);
         drawDialog(dialog);
         takeFocus();
         answer = waitForAnswer(dialog, reason);
-    } else {
-        reason = std::string("cannot open a window: ") + SDL_GetError();
     }
 
     if (!videoWasOn) {
