@@ -7,6 +7,7 @@
 
 #include "app/text.h"
 #include "app/window.h"
+#include "platform/glyphs.h"
 #include "xvfb.h"
 
 namespace {
@@ -89,6 +90,38 @@ TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
             EXPECT_GE(drawn.right - drawn.left + 1, width * 3 / 4);
         }
         EXPECT_LE(drawn.rows, 24);
+    }
+}
+
+// Every pixel the large font puts on the screen is the glyph's own bitmap,
+// at half coverage, hung from the baseline by the glyph's offsets.
+TEST_F(BitmapText, EachGlyphIsDrawnAsItsBitmap)
+{
+    GlyphFont font;
+    std::string reason;
+    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, font, reason)) << reason;
+    for (char c : std::string("AgjW%1Q{")) {
+        SCOPED_TRACE(c);
+        const GlyphBitmap& glyph = font.glyphs[c - 32];
+        char text[2] = {c, 0};
+        clear();
+        drawTextLarge(text, 100, 300);
+        std::vector<unsigned char> pixels(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        int wrong = 0, inked = 0;
+        for (int y = 260; y < 340; y++)
+            for (int x = 60; x < 160; x++) {
+                int row = y - (300 - glyph.top), column = x - (100 + glyph.left);
+                bool expected = row >= 0 && row < glyph.rows && column >= 0 &&
+                                column < glyph.width &&
+                                glyph.coverage[(size_t)row * glyph.width + column] >= 128;
+                bool drawn = pixels[((599 - y) * 800 + x) * 3] < 128;
+                wrong += expected != drawn ? 1 : 0;
+                inked += drawn ? 1 : 0;
+            }
+        EXPECT_GT(inked, 10);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
