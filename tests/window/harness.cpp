@@ -83,6 +83,14 @@ int Snapshot::countBelow(int x0, int y0, int x1, int y1, int luminance) const
     return n;
 }
 
+bool Snapshot::writePpm(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (const Rgb& p : pixels) out.put(char(p.r)).put(char(p.g)).put(char(p.b));
+    return bool(out);
+}
+
 // Windows come and go while the tests look at them (the dialog closes, the
 // game exits): a request about a window that is already gone is no fault.
 static int ignoreXErrors(Display*, XErrorEvent*)
@@ -180,22 +188,48 @@ Geometry XSession::screenSize()
     return g;
 }
 
-bool XSession::hasNetWmState(Window w, const char* stateName)
+bool XSession::iconSize(Window w, int& width, int& height)
 {
-    Atom property = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom wanted = XInternAtom(display, stateName, False);
+    Atom property = XInternAtom(display, "_NET_WM_ICON", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, w, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+    if (XGetWindowProperty(display, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &count,
                            &after, &data) != Success || !data)
         return false;
-    bool found = false;
-    Atom* atoms = reinterpret_cast<Atom*>(data);
-    for (unsigned long i = 0; i < count; i++) found = found || atoms[i] == wanted;
+    bool found = count == 2;
+    if (found) {
+        const long* values = reinterpret_cast<const long*>(data);
+        width = int(values[0]);
+        height = int(values[1]);
+    }
     XFree(data);
     return found;
+}
+
+void XSession::watchRootMessages()
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+}
+
+bool XSession::askedForFullScreen(Window w)
+{
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type != ClientMessage || e.xclient.message_type != state) continue;
+        // Action 1 adds a state, 2 toggles it; the message names up to two.
+        long action = e.xclient.data.l[0];
+        bool names = Atom(e.xclient.data.l[1]) == fullScreen || Atom(e.xclient.data.l[2]) == fullScreen;
+        if ((action == 1 || action == 2) && names) fullScreenRequests.push_back(e.xclient.window);
+    }
+    return std::find(fullScreenRequests.begin(), fullScreenRequests.end(), w) !=
+           fullScreenRequests.end();
 }
 
 Window XSession::focusWindow()
@@ -427,8 +461,9 @@ std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
     return samples;
 }
 
-// The random-level button at the bottom right has a dark grey frame; no
-// other screen draws anything like its long top edge.
+// The random-level button at the bottom right has a dark grey frame that
+// no other screen draws, under the black title, on the white background
+// that the title fade reaches only at its end.
 bool looksLikeMenu(const Snapshot& s)
 {
     if (!s.valid()) return false;
@@ -437,39 +472,67 @@ bool looksLikeMenu(const Snapshot& s)
     bool buttonTop = dark * 10 >= columns * 9;
     bool buttonLeft = s.countBelow(639, 580, 646, 591, 130) >= 11;
     bool title = s.countBelow(290, 50, 510, 82, 100) > 20;
-    return buttonTop && buttonLeft && title;
+    return buttonTop && buttonLeft && title && menuBackgroundLuminance(s) >= 230;
 }
 
-// Black introduction texts over the veiled level: the heading at the top
-// left and the start hint further down.
+int menuBackgroundLuminance(const Snapshot& s)
+{
+    return s.medianLuminance(340, 215, 460, 285);
+}
+
+// The introduction page lies under a 70% white veil, so nothing of the level
+// is darker than about 178 there: not the bar of pieces along the top edge
+// and not the first triangle marker at the bottom left, both opaque black
+// in the other phases.
+static bool veiled(const Snapshot& s)
+{
+    return s.darkestLuminance(14, 564, 47, 597) >= 150 && s.darkestLuminance(0, 1, 800, 7) >= 150;
+}
+
 bool looksLikeIntro(const Snapshot& s)
 {
-    if (!s.valid() || looksLikeMenu(s)) return false;
-    bool heading = s.countBelow(95, 45, 330, 76, 90) > 30;
-    bool startHint = s.countBelow(95, 457, 330, 475, 90) > 15;
+    if (!s.valid() || looksLikeMenu(s) || !veiled(s)) return false;
+    bool heading = s.countBelow(95, 45, 330, 76, 150) > 30;
+    bool startHint = s.countBelow(95, 457, 330, 475, 150) > 15;
     return heading && startHint;
 }
 
-// The hints at the top left without the introduction page, and the bar of
-// pieces still to place.
 bool looksLikeBuild(const Snapshot& s)
 {
+    if (!s.valid() || looksLikeMenu(s) || veiled(s)) return false;
+    return countBudgetBars(s) > 0;
+}
+
+// The mode hint at the top left stays while the bar of pieces is gone.
+bool looksLikeDriving(const Snapshot& s)
+{
     if (!s.valid() || looksLikeMenu(s)) return false;
-    bool hints = s.countBelow(8, 20, 120, 68, 90) > 30;
-    bool heading = s.countBelow(95, 45, 330, 76, 90) > 30;
-    return hints && !heading && countBudgetBars(s) > 0;
+    bool hint = s.countBelow(8, 22, 100, 36, 150) > 20;
+    return hint && countBudgetBars(s) == 0;
+}
+
+// The bars are 1 pixel wide, 5 high and 3.2307692 pixels apart from x = 1,
+// and each placed piece takes the rightmost one, so the position of the
+// rightmost bar tells how many are left. A bar is dark at y = 3 and has
+// white below it; a piece of track crossing the top edge is dark at both.
+static bool barAt(const Snapshot& s, int x)
+{
+    return s.at(x, 3).luminance() < 215 && s.at(x, 9).luminance() >= 215;
 }
 
 int countBudgetBars(const Snapshot& s)
 {
-    int bars = 0;
-    bool inBar = false;
-    for (int x = 0; x < s.width; x++) {
-        bool dark = s.at(x, 3).luminance() < 110;
-        if (dark && !inBar) bars++;
-        inBar = dark;
+    const float pitch = 3.2307692f;
+    for (int x = s.width - 1; x >= 1; x--) {
+        if (!barAt(s, x)) continue;
+        int n = int((x - 1) / pitch + 0.5f) + 1;
+        // The two bars before it must be there as well.
+        int before1 = int(1 + pitch * (n - 2)), before2 = int(1 + pitch * (n - 3));
+        bool neighbours = n < 3 || ((barAt(s, before1) || barAt(s, before1 + 1)) &&
+                                    (barAt(s, before2) || barAt(s, before2 + 1)));
+        if (neighbours) return n;
     }
-    return bars;
+    return 0;
 }
 
 void GameWindowTest::TearDown()
@@ -483,6 +546,7 @@ void GameWindowTest::launch(DataFolder data, int screenWidth, int screenHeight)
 {
     ASSERT_TRUE(xvfb.start(screenWidth, screenHeight));
     ASSERT_TRUE(x.open()) << "cannot connect to " << xvfb.name;
+    x.watchRootMessages();
     ASSERT_TRUE(game.start(data)) << "cannot start " << GLIDONAUT_BINARY;
 }
 
@@ -523,13 +587,27 @@ Snapshot GameWindowTest::waitForPicture(Window w, const std::function<bool(const
     return last;
 }
 
+std::string GameWindowTest::keepPicture(const Snapshot& s)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '-';
+    name = "last-picture-" + name + ".ppm";
+    s.writePpm(name);
+    return name;
+}
+
 bool GameWindowTest::pressUntil(Window w, const std::string& keysym,
                                 const std::function<bool(const Snapshot&)>& test)
 {
+    Snapshot last;
     for (int attempt = 0; attempt < 3; attempt++) {
         pressKey(keysym);
-        if (test(waitForPicture(w, test, kSettleMs / 3))) return true;
+        last = waitForPicture(w, test, kSettleMs / 3);
+        if (test(last)) return true;
     }
+    ADD_FAILURE() << "after pressing " << keysym << " the window shows " << keepPicture(last);
     return false;
 }
 

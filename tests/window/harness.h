@@ -47,6 +47,8 @@ public:
     int medianLuminance(int x0, int y0, int x1, int y1) const;
     int darkestLuminance(int x0, int y0, int x1, int y1) const;
     int countBelow(int x0, int y0, int x1, int y1, int luminance) const;
+    // Writes the picture as a binary PPM; false when it cannot.
+    bool writePpm(const std::string& path) const;
 };
 
 struct Geometry {
@@ -73,7 +75,15 @@ public:
     std::string iconName(Window w);
     Geometry geometry(Window w);
     Geometry screenSize();
-    bool hasNetWmState(Window w, const char* stateName);
+    // Size of the icon the window offers the desktop (_NET_WM_ICON).
+    bool iconSize(Window w, int& width, int& height);
+
+    // With no window manager on the display, a request for full screen
+    // shows only as the message a window sends to the root window to ask
+    // the window manager for it. Watching starts before the game runs.
+    void watchRootMessages();
+    bool askedForFullScreen(Window w);
+    std::vector<Window> fullScreenRequests;
 
     // The window that holds the keyboard focus, and whether it is w or lies
     // inside w.
@@ -130,6 +140,9 @@ bool pollUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 25
 bool looksLikeMenu(const Snapshot& s);
 bool looksLikeIntro(const Snapshot& s);
 bool looksLikeBuild(const Snapshot& s);
+bool looksLikeDriving(const Snapshot& s);
+// The fill of the menu screen away from its stages, texts and button.
+int menuBackgroundLuminance(const Snapshot& s);
 // Bars along the top edge that count the pieces of track still to place.
 int countBudgetBars(const Snapshot& s);
 
@@ -153,8 +166,12 @@ protected:
     // Polls snapshots of w until one satisfies the test; the last one taken.
     Snapshot waitForPicture(Window w, const std::function<bool(const Snapshot&)>& test,
                             int timeoutMs = kSettleMs);
+    // Keeps the picture beside the test binary for whoever reads the failure,
+    // named after the running test; returns the file name.
+    std::string keepPicture(const Snapshot& s);
     // Presses a key until the picture passes the test, for a change of
-    // screen: a press the game missed under load is repeated.
+    // screen: a press the game missed under load is repeated. On failure the
+    // last picture is kept.
     bool pressUntil(Window w, const std::string& keysym,
                     const std::function<bool(const Snapshot&)>& test);
     Window launchToMenu(DataFolder data = DataFolder::Linked);

@@ -14,15 +14,6 @@ int loudestSince(const GameProcess& game, size_t fromByte)
     return loudest;
 }
 
-// While driving, the hints at the top left stay and the bar of pieces is
-// gone.
-bool looksLikeDrive(const Snapshot& s)
-{
-    if (!s.valid() || looksLikeMenu(s)) return false;
-    bool hints = s.countBelow(8, 20, 120, 68, 90) > 30;
-    return hints && countBudgetBars(s) == 0;
-}
-
 // One small outlined pentagon of the selected stage's triangle row, which
 // runs along y = 400 below the stage number.
 bool rowPentagonAt(const Snapshot& s, int cx)
@@ -57,12 +48,29 @@ TEST_F(GameWindowTest, StageOneFromMenuToDriveAndBack)
     size_t beforeDrive = game.audioBytes();
     EXPECT_GT(beforeDrive, 0u) << "the disk audio is not being written";
     EXPECT_LT(loudestSince(game, 0), 100) << "sound before the drive started";
-    ASSERT_TRUE(pressUntil(w, "Return", looksLikeDrive)) << "Enter did not start the drive";
+    ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "Enter did not start the drive";
     EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
         << "no bounce was heard; loudest sample " << loudestSince(game, beforeDrive);
 
     ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
     EXPECT_FALSE(game.hasExited()) << "Escape in the game ended the program";
+}
+
+// The introduction texts, the bar of pieces and the build hints are drawn
+// in opaque black, whatever was drawn before them.
+TEST_F(GameWindowTest, GameScreenTextsAndBarsAreOpaqueBlack)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro));
+    Snapshot intro = x.grab(w);
+    EXPECT_LT(intro.darkestLuminance(95, 45, 330, 76), 40) << "the heading INTRODUCTION";
+    EXPECT_LT(intro.darkestLuminance(95, 457, 330, 475), 40) << "the start hint";
+
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild));
+    Snapshot build = x.grab(w);
+    EXPECT_LT(build.darkestLuminance(8, 22, 100, 36), 40) << "the hint BUILD MODE";
+    EXPECT_LT(build.darkestLuminance(700, 1, 800, 6), 40) << "the bars of pieces";
 }
 
 // Stage 5's square is centred on (642, 232); back on the menu the row below

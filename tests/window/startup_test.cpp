@@ -58,12 +58,6 @@ int countLinesStartingWith(const std::string& text, const std::string& prefix)
     return n;
 }
 
-// The fill of the screen, away from the stages, the texts and the button.
-int backgroundLuminance(const Snapshot& s)
-{
-    return s.medianLuminance(340, 215, 460, 285);
-}
-
 }  // namespace
 
 TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
@@ -86,11 +80,15 @@ struct AnswerCase {
     bool fullScreen;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AnswerTest : public GameWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-// A display exactly as large as the game's mode, so that a full-screen
-// window covers it all and a window of the same size is told apart by its
-// full-screen state.
+// A display exactly as large as the game's mode, which the window covers
+// either way; only a full-screen window asks the desktop for full screen.
 TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
 {
     const AnswerCase& c = GetParam();
@@ -122,11 +120,9 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
     Geometry g = x.geometry(w);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
-    EXPECT_EQ(x.hasNetWmState(w, "_NET_WM_STATE_FULLSCREEN"), c.fullScreen);
-    if (c.fullScreen) {
-        EXPECT_EQ(g.x, 0);
-        EXPECT_EQ(g.y, 0);
-    }
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(x.askedForFullScreen(w), c.fullScreen);
     Snapshot menu = waitForPicture(w, looksLikeMenu);
     EXPECT_TRUE(looksLikeMenu(menu)) << "the game did not reach its menu";
 }
@@ -147,7 +143,7 @@ TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
     Geometry g = x.geometry(w);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
-    EXPECT_FALSE(x.hasNetWmState(w, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_FALSE(x.askedForFullScreen(w));
 }
 
 // The title comes up from black to the white menu background; the samples
@@ -165,8 +161,8 @@ TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
     Snapshot last;
     pollUntil([&] {
         last = x.grab(w);
-        if (last.valid()) levels.push_back(backgroundLuminance(last));
-        return last.valid() && backgroundLuminance(last) >= 235 && looksLikeMenu(last);
+        if (last.valid()) levels.push_back(menuBackgroundLuminance(last));
+        return last.valid() && menuBackgroundLuminance(last) >= 235 && looksLikeMenu(last);
     }, kSettleMs, 10);
 
     std::ostringstream seen;
@@ -192,7 +188,7 @@ TEST_F(GameWindowTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
     bool black = false;
     pollUntil([&] {
         Snapshot s = x.grab(w);
-        if (s.valid() && backgroundLuminance(s) < 30) black = true;
+        if (s.valid() && menuBackgroundLuminance(s) < 30) black = true;
         return game.hasExited();
     }, kExitMs, 10);
     press.join();
@@ -208,6 +204,11 @@ struct CloseCase {
     const char* name;
     CloseFrom screen;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CloseTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -249,9 +250,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct DataCase {
     const char* name;
     DataFolder data;
+    bool icon;           // the window shows the 32 x 32 icon of data/
     int iconMessages;
     int soundMessages;
 };
+
+void PrintTo(const DataCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DataFolderTest : public GameWindowTest, public ::testing::WithParamInterface<DataCase> {};
 
@@ -262,6 +269,12 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
     const DataCase& c = GetParam();
     Window w = launchToMenu(c.data);
     ASSERT_NE(w, 0u);
+    int width = 0, height = 0;
+    EXPECT_EQ(x.iconSize(w, width, height), c.icon);
+    if (c.icon) {
+        EXPECT_EQ(width, 32);
+        EXPECT_EQ(height, 32);
+    }
     ASSERT_TRUE(pressUntilExit("Escape"));
     EXPECT_EQ(game.exitStatus, 0);
 
@@ -276,6 +289,6 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
 
 INSTANTIATE_TEST_SUITE_P(
     Data, DataFolderTest,
-    ::testing::Values(DataCase{"Present", DataFolder::Linked, 0, 0},
-                      DataCase{"Missing", DataFolder::Missing, 1, 3}),
+    ::testing::Values(DataCase{"Present", DataFolder::Linked, true, 0, 0},
+                      DataCase{"Missing", DataFolder::Missing, false, 1, 3}),
     [](const ::testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });
