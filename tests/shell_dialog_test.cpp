@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,8 +34,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.start());
-        char name[] = "/tmp/glidonaut-dialog-XXXXXX";
-        int fd = mkstemp(name);
+        std::string name =
+            (std::filesystem::temp_directory_path() / "glidonaut-dialog-XXXXXX").string();
+        int fd = mkstemp(name.data());
         ASSERT_GE(fd, 0);
         close(fd);
         resultFile = name;
