@@ -20,6 +20,16 @@ namespace {
 const int kFrameBytes = 4;                        // 16-bit stereo
 const size_t kBufferBytes = 4096 * kFrameBytes;   // one mixer chunk
 
+void closeMixer(SoundBank* bank)
+{
+    Mix_HaltChannel(-1);
+    for (int id = 0; bank && id < kSoundCount; id++) {
+        Mix_FreeChunk(bank->chunks[id]);
+        bank->chunks[id] = nullptr;
+    }
+    Mix_CloseAudio();
+}
+
 bool waitFor(const std::function<bool()>& done)
 {
     for (int i = 0; i < 3000; i++) {
@@ -54,8 +64,12 @@ protected:
         bank->load();
     }
 
+    // The game never closes its audio, but one test program opens it again
+    // and again: the mixer is closed here so that the next case gets a
+    // device of its own.
     void TearDown() override
     {
+        closeMixer(bank);
         delete bank;
         SDL_Quit();
         fs::current_path(home);
@@ -198,6 +212,7 @@ TEST(SoundBankWithoutData, ReportsEachMissingFile)
     bank.play(Collect);
     EXPECT_EQ(Mix_Playing(-1), 0);
 
+    closeMixer(&bank);
     SDL_Quit();
     fs::current_path(home);
     fs::remove_all(pattern);

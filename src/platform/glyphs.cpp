@@ -9,11 +9,14 @@
 
 // The best match fontconfig offers for the name and weight, as a desktop
 // picks a face for a name it may not have: the file, the face index in it,
-// its family and whether the face should be made bolder than it is.
+// its family and whether the face should be made bolder than it is. The
+// font configuration is read for the match and let go after it: fonts are
+// looked up only at start-up.
 static bool matchFace(const char* face, int weight, std::string& file, int& index,
                       std::string& family, bool& embolden, std::string& reason)
 {
-    if (!FcInit()) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         reason = "fontconfig could not start";
         return false;
     }
@@ -22,14 +25,15 @@ static bool matchFace(const char* face, int weight, std::string& file, int& inde
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
 
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) {
         reason = "no font matches the name";
+        FcConfigDestroy(config);
         return false;
     }
 
@@ -49,6 +53,7 @@ static bool matchFace(const char* face, int weight, std::string& file, int& inde
         reason = "the matching font has no file";
     }
     FcPatternDestroy(match);
+    FcConfigDestroy(config);
     return found;
 }
 
