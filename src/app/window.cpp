@@ -5,6 +5,21 @@
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+// When no display can be reached, SDL quietly falls back on a video driver
+// that draws into memory, and the game would run on where nobody can see
+// or stop it. That counts as SDL not starting, unless that driver was
+// asked for by name.
+static bool fellBackOnHiddenVideo()
+{
+    char name[32] = "";
+    SDL_VideoDriverName(name, sizeof name);
+    if (getenv("SDL_VIDEODRIVER")) return false;
+    if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return false;
+    SDL_SetError("No display to show the game on (only the %s video driver)", name);
+    return true;
+}
 
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
@@ -13,6 +28,10 @@ void initSdl(const char* caption, int width, int height, int bpp, bool fullScree
         exit(1);
     }
     atexit(SDL_Quit);
+    if (fellBackOnHiddenVideo()) {
+        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
 
     // SDL takes the icon only before the window exists.
     SDL_RWops* file = SDL_RWFromFile("data/icon.bmp", "rb");
