@@ -11,6 +11,13 @@ target_compile_definitions(window_tests PRIVATE
     GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(window_tests glidonaut)
+# The fades are judged frame by frame, which needs the game to draw many
+# frames in 700 ms: they run while no other test loads the machine.
 gtest_discover_tests(window_tests
+    TEST_FILTER "-*Fades*"
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS window)
+gtest_discover_tests(window_tests
+    TEST_FILTER "*Fades*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS window RUN_SERIAL TRUE)

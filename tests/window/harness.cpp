@@ -45,6 +45,8 @@ bool pollUntil(const std::function<bool()>& done, int timeoutMs, int stepMs)
 
 Rgb Snapshot::at(int x, int y) const
 {
+    x -= left;
+    y -= top;
     if (x < 0 || y < 0 || x >= width || y >= height) return Rgb();
     return pixels[size_t(y) * width + x];
 }
@@ -52,10 +54,10 @@ Rgb Snapshot::at(int x, int y) const
 template <typename F>
 static void forEachIn(const Snapshot& s, int x0, int y0, int x1, int y1, F f)
 {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, s.width);
-    y1 = std::min(y1, s.height);
+    x0 = std::max(x0 - s.left, 0);
+    y0 = std::max(y0 - s.top, 0);
+    x1 = std::min(x1 - s.left, s.width);
+    y1 = std::min(y1 - s.top, s.height);
     for (int y = y0; y < y1; y++)
         for (int x = x0; x < x1; x++) f(s.pixels[size_t(y) * s.width + x]);
 }
@@ -266,18 +268,43 @@ static int channel(unsigned long pixel, unsigned long mask)
 
 Snapshot XSession::grab(Window w)
 {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a)) return Snapshot();
+    return grab(w, 0, 0, a.width, a.height);
+}
+
+Snapshot XSession::grab(Window w, int x, int y, int width, int height)
+{
     Snapshot s;
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) return s;
-    XImage* image = XGetImage(display, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    width = std::min(width, a.width - x);
+    height = std::min(height, a.height - y);
+    if (width <= 0 || height <= 0) return s;
+    XImage* image = XGetImage(display, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return s;
-    s.width = a.width;
-    s.height = a.height;
-    s.pixels.resize(size_t(s.width) * s.height);
-    for (int y = 0; y < s.height; y++) {
-        for (int x = 0; x < s.width; x++) {
-            unsigned long p = XGetPixel(image, x, y);
-            Rgb& c = s.pixels[size_t(y) * s.width + x];
+    s.left = x;
+    s.top = y;
+    s.width = width;
+    s.height = height;
+    s.pixels.resize(size_t(width) * height);
+    // The usual 32-bit little-endian layout is read directly; anything else
+    // goes through Xlib, which is slower.
+    bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    for (int row = 0; row < height; row++) {
+        const unsigned char* line =
+            reinterpret_cast<const unsigned char*>(image->data) + size_t(row) * image->bytes_per_line;
+        for (int col = 0; col < width; col++) {
+            unsigned long p;
+            if (direct) {
+                const unsigned char* q = line + 4 * col;
+                p = q[0] | (q[1] << 8) | (q[2] << 16) | (unsigned long)(q[3]) << 24;
+            } else {
+                p = XGetPixel(image, col, row);
+            }
+            Rgb& c = s.pixels[size_t(row) * width + col];
             c.r = channel(p, image->red_mask);
             c.g = channel(p, image->green_mask);
             c.b = channel(p, image->blue_mask);
@@ -564,13 +591,28 @@ Window GameWindowTest::waitForGameWindow()
     return w;
 }
 
+Window GameWindowTest::answerQuestion(const std::string& keysym)
+{
+    Window dialog = waitForDialog();
+    if (!dialog) return 0;
+    EXPECT_TRUE(pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, kAppearMs))
+        << "the question never took the keyboard focus";
+    // The question reads every key it is sent; a second press only goes out
+    // when the first one found the question still waiting.
+    for (int hold : kHoldMs) {
+        pressKey(keysym, hold);
+        Window w = x.waitForWindow(kGameCaption, kAppearMs / 4);
+        if (w) return w;
+        if (!x.findWindow(kDialogTitle)) break;
+    }
+    return waitForGameWindow();
+}
+
 Window GameWindowTest::launchWindowed(DataFolder data)
 {
     launch(data);
     if (HasFatalFailure()) return 0;
-    if (!waitForDialog()) return 0;
-    pressKey("Escape");
-    Window w = waitForGameWindow();
+    Window w = answerQuestion("Escape");
     if (!w) return 0;
     EXPECT_TRUE(focus(x, w)) << "the game window does not take the keyboard focus";
     return w;
@@ -602,8 +644,8 @@ bool GameWindowTest::pressUntil(Window w, const std::string& keysym,
                                 const std::function<bool(const Snapshot&)>& test)
 {
     Snapshot last;
-    for (int attempt = 0; attempt < 3; attempt++) {
-        pressKey(keysym);
+    for (int hold : kHoldMs) {
+        pressKey(keysym, hold);
         last = waitForPicture(w, test, kSettleMs / 3);
         if (test(last)) return true;
     }
@@ -622,8 +664,8 @@ Window GameWindowTest::launchToMenu(DataFolder data)
 
 bool GameWindowTest::pressUntilExit(const std::string& keysym)
 {
-    for (int attempt = 0; attempt < 3; attempt++) {
-        pressKey(keysym);
+    for (int hold : kHoldMs) {
+        pressKey(keysym, hold);
         if (pollUntil([&] { return game.hasExited(); }, kExitMs / 3)) return true;
     }
     return false;

@@ -33,9 +33,12 @@ struct Rgb {
     int luminance() const { return (r * 299 + g * 587 + b * 114) / 1000; }
 };
 
-// A copy of a window's pixels, top-left origin, as the window showed them.
+// A copy of a window's pixels as the window showed them, or of a rectangle
+// of them; coordinates are always the window's, top-left origin.
 class Snapshot {
 public:
+    int left = 0;
+    int top = 0;
     int width = 0;
     int height = 0;
     std::vector<Rgb> pixels;
@@ -91,6 +94,7 @@ public:
     bool isSelfOrInside(Window w, Window inner);
 
     Snapshot grab(Window w);
+    Snapshot grab(Window w, int x, int y, int width, int height);
 
     // What a window manager's close button does: a WM_DELETE_WINDOW message.
     void sendClose(Window w);
@@ -128,6 +132,9 @@ bool xdotool(const std::vector<std::string>& args, int timeoutMs = 15000);
 // A key held long enough for the game's frame loop to see it, sent to the
 // window with the keyboard focus.
 void pressKey(const std::string& keysym, int holdMs = 120);
+// Hold times for the first, second and third try of a press whose effect
+// did not show: on a loaded machine one frame can outlast a short press.
+const int kHoldMs[3] = {120, 400, 1000};
 // Pointer moved to window coordinates, then a button held and released.
 void clickAt(Window w, int x, int y, int button = 1);
 // The keyboard focus given to w: no window manager runs on the display.
@@ -160,6 +167,9 @@ protected:
     void launch(DataFolder data = DataFolder::Linked, int screenWidth = 1024,
                 int screenHeight = 768);
     Window waitForDialog();
+    // Waits for the question to take the keyboard focus by itself, then
+    // answers with the key; the game window, or 0.
+    Window answerQuestion(const std::string& keysym);
     Window waitForGameWindow();
     // The question answered with Escape; the focused 800 x 600 window.
     Window launchWindowed(DataFolder data = DataFolder::Linked);

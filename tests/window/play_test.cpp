@@ -32,13 +32,17 @@ TEST_F(GameWindowTest, StageOneFromMenuToDriveAndBack)
     ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "Space did not leave the introduction";
     EXPECT_EQ(countBudgetBars(x.grab(w)), 247) << "a new track has room for 247 more points";
 
-    // Each press that the game sees places one piece, which takes one bar.
+    // Each press that the game sees places one piece, which takes one bar;
+    // a press it missed is made again, held longer.
     for (int piece = 0; piece < 3; piece++) {
         int before = countBudgetBars(x.grab(w));
-        pressKey("space");
-        Snapshot after = waitForPicture(w, [&](const Snapshot& s) {
-            return countBudgetBars(s) < before;
-        });
+        Snapshot after;
+        for (int hold : kHoldMs) {
+            pressKey("space", hold);
+            after = waitForPicture(w, [&](const Snapshot& s) { return countBudgetBars(s) < before; },
+                                   kSettleMs / 3);
+            if (countBudgetBars(after) < before) break;
+        }
         EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
     }
     EXPECT_EQ(countBudgetBars(x.grab(w)), 244);

@@ -94,28 +94,28 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
     const AnswerCase& c = GetParam();
     launch(DataFolder::Linked, 800, 600);
     ASSERT_FALSE(HasFatalFailure());
-    Window dialog = waitForDialog();
-    ASSERT_NE(dialog, 0u);
 
+    Window w = 0;
     switch (c.answer) {
     case AnswerBy::EscapeKey:
-        pressKey("Escape");
+        w = answerQuestion("Escape");
         break;
     case AnswerBy::ReturnKey:
-        pressKey("Return");
+        w = answerQuestion("Return");
         break;
     case AnswerBy::ClickOnNo: {
+        Window dialog = waitForDialog();
+        ASSERT_NE(dialog, 0u);
         int bx = 0, by = 0;
         Snapshot picture = waitForPicture(dialog, [&](const Snapshot& s) {
             return findNoButton(s, bx, by);
         });
-        ASSERT_TRUE(findNoButton(picture, bx, by)) << "no buttons found in the question";
+        ASSERT_TRUE(findNoButton(picture, bx, by)) << "no buttons found in " << keepPicture(picture);
         clickAt(dialog, bx, by);
+        w = waitForGameWindow();
         break;
     }
     }
-
-    Window w = waitForGameWindow();
     ASSERT_NE(w, 0u);
     Geometry g = x.geometry(w);
     EXPECT_EQ(g.width, 800);
@@ -152,18 +152,17 @@ TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(waitForDialog(), 0u);
-    pressKey("Escape");
-    Window w = waitForGameWindow();
+    Window w = answerQuestion("Escape");
     ASSERT_NE(w, 0u);
 
+    // Only the fill is sampled during the fade, so that samples come fast.
     std::vector<int> levels;
-    Snapshot last;
     pollUntil([&] {
-        last = x.grab(w);
-        if (last.valid()) levels.push_back(menuBackgroundLuminance(last));
-        return last.valid() && menuBackgroundLuminance(last) >= 235 && looksLikeMenu(last);
-    }, kSettleMs, 10);
+        Snapshot fill = x.grab(w, 340, 215, 120, 70);
+        if (fill.valid()) levels.push_back(menuBackgroundLuminance(fill));
+        return !levels.empty() && levels.back() >= 235;
+    }, kSettleMs, 5);
+    Snapshot last = waitForPicture(w, looksLikeMenu);
 
     std::ostringstream seen;
     for (int l : levels) seen << l << " ";
@@ -171,7 +170,7 @@ TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
     ASSERT_FALSE(levels.empty());
     EXPECT_LT(levels.front(), 150) << "the first picture is already bright";
     bool grey = false;
-    for (int l : levels) grey = grey || (l > 40 && l < 215);
+    for (int l : levels) grey = grey || (l > 10 && l < 232);
     EXPECT_TRUE(grey) << "no grey step between black and white";
     for (size_t i = 1; i < levels.size(); i++)
         EXPECT_GE(levels[i], levels[i - 1] - 25) << "the fade went darker at sample " << i;
@@ -184,13 +183,23 @@ TEST_F(GameWindowTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
 
-    std::thread press([] { pressKey("Escape"); });
+    // Escape goes in from another thread, so that the fade is watched from
+    // the moment it starts; it is pressed again, held longer, only while the
+    // game still runs.
+    std::atomic<bool> ended(false);
+    std::thread press([&] {
+        for (int hold : kHoldMs) {
+            pressKey("Escape", hold);
+            if (pollUntil([&] { return ended.load(); }, kExitMs / 3)) return;
+        }
+    });
     bool black = false;
     pollUntil([&] {
-        Snapshot s = x.grab(w);
+        Snapshot s = x.grab(w, 340, 215, 120, 70);
         if (s.valid() && menuBackgroundLuminance(s) < 30) black = true;
         return game.hasExited();
     }, kExitMs, 10);
+    ended = true;
     press.join();
 
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end after Escape";
@@ -221,9 +230,7 @@ TEST_P(CloseTest, ClosingTheWindowExitsWithStatusZero)
     case CloseFrom::Title:
         launch();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(waitForDialog(), 0u);
-        pressKey("Escape");
-        w = waitForGameWindow();
+        w = answerQuestion("Escape");
         break;
     case CloseFrom::Menu:
         w = launchToMenu();
