@@ -328,8 +328,9 @@ void XSession::sendClose(Window w)
     XFlush(display);
 }
 
-// Waits for a child under a time limit; kills it when the time is up.
-// The exit status, or -1 when it had to be killed.
+// Waits for a child under a time limit and reaps it. True with its exit
+// status (128 + the signal when a signal ended it); false, with status -1,
+// when the time ran out and it had to be killed.
 static bool reap(pid_t pid, int timeoutMs, int& status)
 {
     long long end = nowMs() + timeoutMs;

@@ -10,12 +10,17 @@
 namespace {
 
 // The question window is drawn by the game itself; its buttons sit side by
-// side in the lowest band of content, with No on the right. Finds that
-// band and returns the middle of its rightmost group of columns, in window
-// coordinates.
-bool findNoButton(const Snapshot& s, int& cx, int& cy)
+// side in the lowest band of content, Yes on the left and No on the right.
+// Finds that band and returns the middle of each group of columns with
+// content in it, in window coordinates, from left to right.
+struct Point {
+    int x, y;
+};
+
+std::vector<Point> findButtons(const Snapshot& s)
 {
-    if (!s.valid()) return false;
+    std::vector<Point> buttons;
+    if (!s.valid()) return buttons;
     Rgb background = s.at(1, 1);
     auto differs = [&](const Rgb& p) {
         return std::abs(p.r - background.r) + std::abs(p.g - background.g) +
@@ -31,22 +36,22 @@ bool findNoButton(const Snapshot& s, int& cx, int& cy)
     while (bottom > 0 && !rowHasContent(bottom)) bottom--;
     int top = bottom;
     while (top > 0 && rowHasContent(top - 1)) top--;
-    if (bottom <= 0) return false;
+    if (bottom <= 0) return buttons;
 
-    // Columns with content inside the band, grouped where gaps are wide.
-    int groupLeft = -1, groupRight = -1, lastContent = -100;
-    for (int x = 3; x < s.width - 3; x++) {
+    // Groups of columns with content inside the band, split where gaps are
+    // wide.
+    int groupLeft = -1, lastContent = -100;
+    for (int x = 3; x <= s.width - 3; x++) {
         bool content = false;
-        for (int y = top; y <= bottom && !content; y++) content = differs(s.at(x, y));
-        if (!content) continue;
-        if (x - lastContent > 12) groupLeft = x;
-        groupRight = x;
-        lastContent = x;
+        for (int y = top; y <= bottom && x < s.width - 3 && !content; y++) content = differs(s.at(x, y));
+        if (content && x - lastContent > 12) {
+            if (groupLeft >= 0) buttons.push_back({(groupLeft + lastContent) / 2, (top + bottom) / 2});
+            groupLeft = x;
+        }
+        if (content) lastContent = x;
     }
-    if (groupLeft < 0 || groupLeft == 3) return false;
-    cx = (groupLeft + groupRight) / 2;
-    cy = (top + bottom) / 2;
-    return true;
+    if (groupLeft >= 0) buttons.push_back({(groupLeft + lastContent) / 2, (top + bottom) / 2});
+    return buttons;
 }
 
 int countLinesStartingWith(const std::string& text, const std::string& prefix)
@@ -72,7 +77,7 @@ TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
         << x.focusWindow();
 }
 
-enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey };
+enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey, ClickOnYes };
 
 struct AnswerCase {
     const char* name;
@@ -103,15 +108,17 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
     case AnswerBy::ReturnKey:
         w = answerQuestion("Return");
         break;
-    case AnswerBy::ClickOnNo: {
+    case AnswerBy::ClickOnNo:
+    case AnswerBy::ClickOnYes: {
         Window dialog = waitForDialog();
         ASSERT_NE(dialog, 0u);
-        int bx = 0, by = 0;
-        Snapshot picture = waitForPicture(dialog, [&](const Snapshot& s) {
-            return findNoButton(s, bx, by);
+        Snapshot picture = waitForPicture(dialog, [](const Snapshot& s) {
+            return findButtons(s).size() == 2;
         });
-        ASSERT_TRUE(findNoButton(picture, bx, by)) << "no buttons found in " << keepPicture(picture);
-        clickAt(dialog, bx, by);
+        std::vector<Point> buttons = findButtons(picture);
+        ASSERT_EQ(buttons.size(), 2u) << "no two buttons in " << keepPicture(picture);
+        Point button = c.answer == AnswerBy::ClickOnYes ? buttons[0] : buttons[1];
+        clickAt(dialog, button.x, button.y);
         w = waitForGameWindow();
         break;
     }
@@ -131,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Question, AnswerTest,
     ::testing::Values(AnswerCase{"EscapeIsNo", AnswerBy::EscapeKey, false},
                       AnswerCase{"ClickOnNo", AnswerBy::ClickOnNo, false},
-                      AnswerCase{"ReturnIsYes", AnswerBy::ReturnKey, true}),
+                      AnswerCase{"ReturnIsYes", AnswerBy::ReturnKey, true},
+                      AnswerCase{"ClickOnYes", AnswerBy::ClickOnYes, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
