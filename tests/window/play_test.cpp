@@ -97,6 +97,52 @@ TEST_F(GameWindowTest, ClickOnAStageStartsThatStage)
     for (int cx : {250, 350, 450, 550}) EXPECT_FALSE(rowPentagonAt(menu, cx)) << "x = " << cx;
 }
 
+// The row below the stage number shows one small pentagon per triangle of
+// the selected stage, from x = 200 to 600: Right from stage 1 selects stage
+// 2 (two triangles), Left twice from there wraps round to stage 10 (twenty,
+// 21 pixels apart).
+TEST_F(GameWindowTest, ArrowKeysMoveTheSelection)
+{
+    struct Step {
+        const char* key;
+        std::vector<int> shown;
+        std::vector<int> notShown;
+    };
+    const Step steps[] = {
+        {"Right", {200, 600}, {300, 400, 500}},
+        {"Left", {400}, {200, 600}},
+        {"Left", {200, 221, 410, 599}, {}},
+    };
+
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        auto shows = [&](const Snapshot& s) {
+            bool all = looksLikeMenu(s);
+            for (int cx : step.shown) all = all && rowPentagonAt(s, cx);
+            for (int cx : step.notShown) all = all && !rowPentagonAt(s, cx);
+            return all;
+        };
+        EXPECT_TRUE(pressUntil(w, step.key, shows));
+    }
+}
+
+// r while building throws the track away: the bar of pieces is full again.
+TEST_F(GameWindowTest, RWhileBuildingStartsTheTrackAgain)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro));
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild));
+    ASSERT_TRUE(pressUntil(w, "space", [](const Snapshot& s) {
+        return looksLikeBuild(s) && countBudgetBars(s) < 247;
+    }));
+    EXPECT_TRUE(pressUntil(w, "r", [](const Snapshot& s) {
+        return looksLikeBuild(s) && countBudgetBars(s) == 247;
+    }));
+}
+
 TEST_F(GameWindowTest, RKeyOnTheMenuStartsARandomLevel)
 {
     Window w = launchToMenu();
