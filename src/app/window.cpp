@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,24 @@ void initSdl(const char* caption, int width, int height, int bpp, bool fullScree
     openWindow(caption, width, height, bpp, fullScreen);
 }
 
+// SDL passes the caption on to the window but keeps the icon title to
+// itself, so on X11 the title goes to the window directly once it exists.
+static const char* kIconTitle = "icon";
+
+static void giveIconTitle(const char* title)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Window window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    if (!display || !window) return;
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    XSetIconName(display, window, title);
+    XFlush(display);
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+}
+
 // The window takes the display's own colour depth; the requested depth is
 // not used. Buffer swaps do not wait for the vertical retrace, so the frame
 // floor of the loop is the only limit on the frame rate.
@@ -63,7 +82,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_WM_SetCaption(caption, "icon");
+    SDL_WM_SetCaption(caption, kIconTitle);
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
 
     Uint32 flags = SDL_OPENGL;
@@ -74,6 +93,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         printf("Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
     }
+    giveIconTitle(kIconTitle);
 }
 
 // The perspective projection is the base under the 2D overlay; nothing is
