@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitized bench clean
 
 all: build
 
@@ -22,6 +22,17 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitized
+
+# The logic tests and the long headless play again, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in their own folder; any
+# report fails the run.
+SANITIZE_DIR ?= $(BUILD_DIR)/asan
+
+test-sanitized: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_SANITIZE=ON -DGLIDONAUT_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
 
 # Builds the benchmarks too and runs them all; the figures land in build/bench/.
 bench: deps

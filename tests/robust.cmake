@@ -1,0 +1,54 @@
+# Robustness: the game logic under long random play, and the real game under
+# bad data, missing devices, closed windows, memcheck and an installed copy.
+
+add_executable(long_play_test robust/long_play_test.cpp)
+target_link_libraries(long_play_test PRIVATE glidonaut_core GTest::gtest_main)
+gtest_discover_tests(long_play_test
+    PROPERTIES LABELS "headless" TIMEOUT 900
+    DISCOVERY_TIMEOUT 60)
+
+# The real game on a private X display, started in working directories and
+# environments prepared by each case; the window harness does the rest:
+# damaged data and missing devices (hostile), the copy installed into a
+# temporary prefix (installed), one session under valgrind (memcheck).
+function(add_robust_window_test name)
+    add_executable(${name}_tests window/harness.cpp robust/launch.cpp robust/${name}_test.cpp)
+    target_link_libraries(${name}_tests PRIVATE test_support GTest::gtest_main X11::X11)
+    target_compile_definitions(${name}_tests PRIVATE
+        GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
+        GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
+        CMAKE_COMMAND="${CMAKE_COMMAND}")
+    add_dependencies(${name}_tests glidonaut)
+    gtest_discover_tests(${name}_tests
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 900 LABELS window)
+endfunction()
+
+add_robust_window_test(hostile)
+add_robust_window_test(installed)
+
+# The sanitizer build runs every logic test program (one linking the game's
+# core without a display) as a whole under AddressSanitizer and
+# UndefinedBehaviorSanitizer; `make test` builds sanitized_tests and runs
+# the label "sanitized". Any report ends the program and fails its test.
+if(GLIDONAUT_SANITIZE)
+    set(GLIDONAUT_SANITIZER_ENV
+        "ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1:quarantine_size_mb=1"
+        "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/robust/lsan.supp:print_suppressions=0"
+        "SDL_AUDIODRIVER=dummy")
+    add_custom_target(sanitized_tests)
+    get_property(test_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${test_targets})
+        get_target_property(type ${target} TYPE)
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        if(type STREQUAL "EXECUTABLE" AND "glidonaut_core" IN_LIST libraries
+                AND NOT "test_support" IN_LIST libraries)
+            add_dependencies(sanitized_tests ${target})
+            add_test(NAME sanitized.${target} COMMAND ${target})
+            set_tests_properties(sanitized.${target} PROPERTIES
+                LABELS sanitized TIMEOUT 900 ENVIRONMENT "${GLIDONAUT_SANITIZER_ENV}")
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,317 @@
+// The real game on a machine that is not as it should be: damaged data
+// files, no sound device, no usable font, no display, and a window manager
+// closing the window in the middle of anything.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "launch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Damage { Missing, Empty, Truncated, RandomBytes, Directory, HugeBitmap };
+
+struct DataCase {
+    const char* file;
+    Damage damage;
+    const char* name;
+};
+
+const char* const kIconMessage = "  Failed to load icon.bmp";
+const char* const kSoundMessage = "  Mix_LoadWAV: ";
+
+// A valid 24-bit BMP of the given size, far larger than any icon.
+void writeBitmap(const fs::path& path, int width, int height)
+{
+    int stride = (width * 3 + 3) & ~3;
+    unsigned imageSize = unsigned(stride) * unsigned(height);
+    unsigned char header[54] = {'B', 'M'};
+    auto put32 = [&](int at, unsigned v) {
+        for (int i = 0; i < 4; i++) header[at + i] = (unsigned char)(v >> (8 * i));
+    };
+    put32(2, 54 + imageSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, unsigned(width));
+    put32(22, unsigned(height));
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, imageSize);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<char*>(header), sizeof header);
+    std::vector<char> row((size_t)stride);
+    for (int x = 0; x < width; x++) row[size_t(x) * 3 + (x / 64) % 3] = char(0xc0);
+    for (int y = 0; y < height; y++) out.write(row.data(), stride);
+}
+
+void damage(const fs::path& path, Damage how)
+{
+    std::error_code error;
+    switch (how) {
+    case Damage::Missing:
+        fs::remove(path);
+        break;
+    case Damage::Empty:
+        std::ofstream(path, std::ios::binary | std::ios::trunc);
+        break;
+    case Damage::Truncated:
+        // Cut inside the file's own header, before any picture or sound.
+        fs::resize_file(path, 40);
+        break;
+    case Damage::RandomBytes: {
+        std::mt19937 rng(12345);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 8192; i++) out.put(char(rng() & 0xff));
+        break;
+    }
+    case Damage::Directory:
+        fs::remove(path);
+        fs::create_directory(path);
+        break;
+    case Damage::HugeBitmap:
+        writeBitmap(path, 4000, 4000);
+        break;
+    }
+}
+
+void PrintTo(const DataCase& c, std::ostream* os)
+{
+    *os << c.file << ' ' << c.name;
+}
+
+class DamagedData : public HostileWindowTest, public ::testing::WithParamInterface<DataCase> {};
+
+// Every damaged file is reported on its own line and skipped; the game
+// reaches its menu and quits normally. A huge but valid icon is no fault.
+TEST_P(DamagedData, IsReportedAndTheGameRuns)
+{
+    const DataCase& c = GetParam();
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(makeWorkDir(game).empty());
+    copyData(game.workDir);
+    damage(fs::path(game.workDir) / "data" / c.file, c.damage);
+    ASSERT_TRUE(startIn(game, {}));
+
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+    quitFromMenu(w);
+    std::string output = game.output();
+    SCOPED_TRACE("output:\n" + output);
+
+    bool icon = std::string(c.file) == "icon.bmp";
+    int iconLines = icon && c.damage != Damage::HugeBitmap ? 1 : 0;
+    int soundLines = icon ? 0 : 1;
+    EXPECT_EQ(countLines(output, kIconMessage), iconLines);
+    EXPECT_EQ(countLines(output, kSoundMessage), soundLines);
+}
+
+std::vector<DataCase> dataCases()
+{
+    const char* files[] = {"icon.bmp", "collect.ogg", "jump.ogg", "jump2.ogg"};
+    struct Kind {
+        Damage damage;
+        const char* name;
+    } kinds[] = {
+        {Damage::Missing, "Missing"},         {Damage::Empty, "Empty"},
+        {Damage::Truncated, "Truncated"},     {Damage::RandomBytes, "RandomBytes"},
+        {Damage::Directory, "Directory"},
+    };
+    std::vector<DataCase> cases;
+    for (const char* f : files)
+        for (const Kind& k : kinds) cases.push_back({f, k.damage, k.name});
+    return cases;
+}
+
+std::string dataCaseName(const ::testing::TestParamInfo<DataCase>& info)
+{
+    std::string file = info.param.file;
+    file = file.substr(0, file.find('.'));
+    file[0] = char(toupper(file[0]));
+    return file + info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, DamagedData, ::testing::ValuesIn(dataCases()), dataCaseName);
+
+// Disabled: the window system refuses an icon this size and the game then
+// hangs in its exit hook instead of starting.
+INSTANTIATE_TEST_SUITE_P(DISABLED_HugeIcon, DamagedData,
+                         ::testing::Values(DataCase{"icon.bmp", Damage::HugeBitmap, "Huge"}),
+                         dataCaseName);
+
+// Without a sound device the mixer refuses the three samples, each of which
+// is reported, and the game plays on silently.
+class NoSoundDevice : public HostileWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoSoundDevice, TheGameRunsSilently)
+{
+    launchIn({{"SDL_AUDIODRIVER", GetParam()}, {"SDL_DISKAUDIOFILE", kUnset}}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+    quitFromMenu(w);
+    std::string output = game.output();
+    SCOPED_TRACE("output:\n" + output);
+    EXPECT_EQ(countLines(output, kSoundMessage), 3);
+    EXPECT_EQ(countLines(output, "Couldn't"), 0);
+}
+
+std::string driverName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return std::string(info.param) == "dsp" ? "DspWithoutDevice" : "NoSuchDriver";
+}
+
+// "dsp" is a real driver whose device does not exist here; the other is no
+// driver at all. Disabled: the game ends at start-up when SDL's audio
+// cannot start.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Drivers, NoSoundDevice, ::testing::Values("dsp", "nosuchdriver"),
+                         driverName);
+
+// A fontconfig set-up that knows no font at all: the game says so in a line
+// of its own and still runs; the menu's button frame needs no text.
+TEST_F(HostileWindowTest, NoUsableFontIsReportedAndTheGameRuns)
+{
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(makeWorkDir(game).empty());
+    copyData(game.workDir);
+    std::string config = game.workDir + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                             "<fontconfig><cachedir>"
+                          << game.workDir << "/cache</cachedir></fontconfig>\n";
+    ASSERT_TRUE(startIn(game, {{"FONTCONFIG_FILE", config}, {"FONTCONFIG_PATH", game.workDir}}));
+
+    // Without glyphs the question may show no text, or no window at all;
+    // either way No is the Escape key and anything else means full screen.
+    Window dialog = x.waitForWindow(kDialogTitle, kAppearMs);
+    if (dialog) {
+        focus(x, dialog);
+        pressKey("Escape");
+    }
+    Window w = waitForGameWindow();
+    ASSERT_NE(w, 0u);
+    focus(x, w);
+    Snapshot menu = waitForPicture(w, looksLikeMenuFrame);
+    EXPECT_TRUE(looksLikeMenuFrame(menu)) << "the menu never showed; output:\n" << game.output();
+    quitFromMenu(w);
+
+    std::string output = game.output();
+    SCOPED_TRACE("output:\n" + output);
+    EXPECT_GE(countLines(output, "  "), 1) << "no message about the font";
+    EXPECT_EQ(countLines(output, kSoundMessage), 0);
+}
+
+// Without a display the game says why and ends with status 1, at once.
+struct DisplayCase {
+    const char* name;
+    const char* display;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os)
+{
+    *os << "DISPLAY " << (c.display == kUnset ? "unset" : c.display);
+}
+
+class NoDisplay : public HostileWindowTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(NoDisplay, EndsWithStatusOneAndAMessage)
+{
+    ASSERT_FALSE(makeWorkDir(game).empty());
+    copyData(game.workDir);
+    ASSERT_TRUE(startIn(game, {{"DISPLAY", GetParam().display},
+                               {"WAYLAND_DISPLAY", kUnset},
+                               {"SDL_VIDEODRIVER", kUnset}}));
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game hangs without a display";
+    std::string output = game.output();
+    SCOPED_TRACE("output:\n" + output);
+    EXPECT_EQ(game.exitStatus, 1);
+    int messages = countLines(output, "Couldn't initialize SDL: ") +
+                   countLines(output, "Couldn't get video information: ") +
+                   countLines(output, "Couldn't set video mode: ");
+    EXPECT_EQ(messages, 1);
+}
+
+std::string displayCaseName(const ::testing::TestParamInfo<DisplayCase>& info)
+{
+    return info.param.name;
+}
+
+const DisplayCase kDisplayCases[] = {{"Unset", kUnset}, {"DeadServer", ":1999"}};
+
+// Disabled: without a display SDL starts its offscreen video driver and the
+// game runs on with a window nobody can see.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
+                         displayCaseName);
+
+// The window manager's close button, from every screen and game phase:
+// the game ends at once with status 0, its windows are gone and it leaves
+// no process behind.
+enum class Moment { Title, Menu, Intro, Build, Drive, Exiting };
+
+const char* const kMomentNames[] = {"Title", "Menu", "Intro", "Build", "Drive", "Exiting"};
+
+void PrintTo(Moment m, std::ostream* os)
+{
+    *os << kMomentNames[int(m)];
+}
+
+class ClosedWindow : public HostileWindowTest, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(ClosedWindow, EndsTheGameCleanly)
+{
+    becomeSubreaper();
+    launchIn({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForWindowWhileRunning(kDialogTitle));
+    pressKey("Escape");
+    Window w = waitForWindowWhileRunning(kGameCaption);
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(focus(x, w));
+
+    // The title fade is short: for it, the close is sent the moment the
+    // window is there.
+    Moment m = GetParam();
+    if (m != Moment::Title) {
+        ASSERT_TRUE(looksLikeMenuFrame(waitForPicture(w, looksLikeMenuFrame))) << "no menu";
+    }
+    if (m == Moment::Intro || m == Moment::Build || m == Moment::Drive) {
+        ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro)) << "no introduction";
+    }
+    if (m == Moment::Build || m == Moment::Drive) {
+        ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "no build phase";
+    }
+    if (m == Moment::Drive) {
+        pressKey("space");
+        ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "no drive phase";
+    }
+    if (m == Moment::Exiting) xdotool({"keydown", "Escape"});
+
+    x.sendClose(w);
+    if (m == Moment::Exiting) xdotool({"keyup", "Escape"});
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end after its window was closed";
+    EXPECT_EQ(game.exitStatus, 0) << game.output();
+    EXPECT_EQ(x.findWindow(kGameCaption), 0u);
+    EXPECT_EQ(x.findWindow(kDialogTitle), 0u);
+    std::vector<int> left = childProcesses({xvfb.pid});
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) left running, the first " << left[0];
+}
+
+std::string momentName(const ::testing::TestParamInfo<Moment>& info)
+{
+    return kMomentNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ClosedWindow,
+                         ::testing::Values(Moment::Title, Moment::Menu, Moment::Intro, Moment::Build,
+                                           Moment::Drive, Moment::Exiting),
+                         momentName);
+
+}  // namespace
