@@ -596,10 +596,11 @@ Window GameWindowTest::answerQuestion(const std::string& keysym)
 {
     Window dialog = waitForDialog();
     if (!dialog) return 0;
-    EXPECT_TRUE(pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, kAppearMs))
-        << "the question never took the keyboard focus";
-    // The question reads every key it is sent; a second press only goes out
-    // when the first one found the question still waiting.
+    // Keys go to the window with the focus, which the question takes by
+    // itself once it can be seen (whether it does is a test of its own);
+    // until then a key could go astray. A second press only goes out when
+    // the first one found the question still waiting.
+    pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, kSettleMs / 4);
     for (int hold : kHoldMs) {
         pressKey(keysym, hold);
         Window w = x.waitForWindow(kGameCaption, kAppearMs / 4);

@@ -129,9 +129,11 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
     EXPECT_EQ(g.height, 600);
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(x.askedForFullScreen(w), c.fullScreen);
+    // The request for full screen goes out while the window opens, well
+    // before the menu shows.
     Snapshot menu = waitForPicture(w, looksLikeMenu);
     EXPECT_TRUE(looksLikeMenu(menu)) << "the game did not reach its menu";
+    EXPECT_EQ(x.askedForFullScreen(w), c.fullScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +153,7 @@ TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
     Geometry g = x.geometry(w);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
+    EXPECT_TRUE(looksLikeMenu(waitForPicture(w, looksLikeMenu)));
     EXPECT_FALSE(x.askedForFullScreen(w));
 }
 
