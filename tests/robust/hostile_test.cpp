@@ -246,9 +246,7 @@ std::string displayCaseName(const ::testing::TestParamInfo<DisplayCase>& info)
 
 const DisplayCase kDisplayCases[] = {{"Unset", kUnset}, {"DeadServer", ":1999"}};
 
-// Disabled: without a display SDL starts its offscreen video driver and the
-// game runs on with a window nobody can see.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
+INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
                          displayCaseName);
 
 // The window manager's close button, from every screen and game phase:
