@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -353,11 +354,21 @@ static bool reap(pid_t pid, int timeoutMs, int& status)
     }
 }
 
+// A child started by a test ends with the test, even when the test itself
+// is killed (a time limit of CTest, a broken pipe) before it can clean up.
+static void dieWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(125);
+}
+
 bool xdotool(const std::vector<std::string>& args, int timeoutMs)
 {
+    pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        dieWithParent(parent);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>("xdotool"));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -408,9 +419,11 @@ bool GameProcess::start(DataFolder data)
         if (error) return false;
     }
 
+    pid_t parent = getpid();
     pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        dieWithParent(parent);
         if (chdir(workDir.c_str()) != 0) _exit(126);
         int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open((workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
