@@ -191,21 +191,30 @@ Geometry XSession::screenSize()
     return g;
 }
 
-bool XSession::iconSize(Window w, int& width, int& height)
+bool XSession::icon(Window w, int& width, int& height, std::vector<Rgb>& pixels)
 {
     Atom property = XInternAtom(display, "_NET_WM_ICON", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, w, property, 0, 2, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) != Success || !data)
+    if (XGetWindowProperty(display, w, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success || !data)
         return false;
-    bool found = count == 2;
+    // Xlib hands 32-bit items over as longs: width, height, then one ARGB
+    // value a pixel.
+    const long* values = reinterpret_cast<const long*>(data);
+    bool found = count >= 2 && count >= 2 + (unsigned long)(values[0] * values[1]);
     if (found) {
-        const long* values = reinterpret_cast<const long*>(data);
         width = int(values[0]);
         height = int(values[1]);
+        pixels.resize(size_t(width) * height);
+        for (size_t i = 0; i < pixels.size(); i++) {
+            unsigned long argb = (unsigned long)values[2 + i];
+            pixels[i].r = int((argb >> 16) & 0xff);
+            pixels[i].g = int((argb >> 8) & 0xff);
+            pixels[i].b = int(argb & 0xff);
+        }
     }
     XFree(data);
     return found;

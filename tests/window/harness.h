@@ -78,8 +78,9 @@ public:
     std::string iconName(Window w);
     Geometry geometry(Window w);
     Geometry screenSize();
-    // Size of the icon the window offers the desktop (_NET_WM_ICON).
-    bool iconSize(Window w, int& width, int& height);
+    // The icon the window offers the desktop (_NET_WM_ICON): its size and
+    // its pixels, row by row from the top.
+    bool icon(Window w, int& width, int& height, std::vector<Rgb>& pixels);
 
     // With no window manager on the display, a request for full screen
     // shows only as the message a window sends to the root window to ask

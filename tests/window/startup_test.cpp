@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct DataCase {
     const char* name;
     DataFolder data;
-    bool icon;           // the window shows the 32 x 32 icon of data/
+    bool icon;           // the window offers the 32 x 32 icon of data/
     int iconMessages;
     int soundMessages;
 };
@@ -288,10 +288,19 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
     Window w = launchToMenu(c.data);
     ASSERT_NE(w, 0u);
     int width = 0, height = 0;
-    EXPECT_EQ(x.iconSize(w, width, height), c.icon);
+    std::vector<Rgb> icon;
+    EXPECT_EQ(x.icon(w, width, height, icon), c.icon);
     if (c.icon) {
-        EXPECT_EQ(width, 32);
-        EXPECT_EQ(height, 32);
+        // The glidonaut's dark body in the upper middle, the red-pink track
+        // below it, white in the corners.
+        ASSERT_EQ(width, 32);
+        ASSERT_EQ(height, 32);
+        auto at = [&](int px, int py) { return icon[size_t(py) * 32 + px]; };
+        EXPECT_LT(at(15, 12).luminance(), 100);
+        EXPECT_GT(at(16, 25).r, 200);
+        EXPECT_LT(at(16, 25).g, 60);
+        EXPECT_GT(at(0, 0).luminance(), 240);
+        EXPECT_GT(at(31, 0).luminance(), 240);
     }
     ASSERT_TRUE(pressUntilExit("Escape"));
     EXPECT_EQ(game.exitStatus, 0);
