@@ -27,6 +27,7 @@ endfunction()
 
 add_robust_window_test(hostile)
 add_robust_window_test(installed)
+add_robust_window_test(memcheck)
 
 # The sanitizer build runs every logic test program (one linking the game's
 # core without a display) as a whole under AddressSanitizer and
@@ -52,4 +53,3 @@ if(GLIDONAUT_SANITIZE)
         endif()
     endforeach()
 endif()
-add_robust_window_test(memcheck)
