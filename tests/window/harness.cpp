@@ -134,13 +134,19 @@ bool XSession::isViewable(Window w)
     return a.map_state == IsViewable;
 }
 
-Window XSession::findWindow(const std::string& name)
+std::vector<Window> XSession::findWindows(const std::string& name)
 {
-    std::vector<Window> all;
+    std::vector<Window> all, found;
     collectWindows(display, DefaultRootWindow(display), all);
     for (Window w : all)
-        if (windowName(w) == name && isViewable(w)) return w;
-    return 0;
+        if (windowName(w) == name && isViewable(w)) found.push_back(w);
+    return found;
+}
+
+Window XSession::findWindow(const std::string& name)
+{
+    std::vector<Window> found = findWindows(name);
+    return found.empty() ? 0 : found.front();
 }
 
 Window XSession::waitForWindow(const std::string& name, int timeoutMs)
@@ -614,6 +620,14 @@ Window GameWindowTest::waitForGameWindow()
     return w;
 }
 
+bool GameWindowTest::questionHasFocus()
+{
+    Window focused = x.focusWindow();
+    for (Window w : x.findWindows(kDialogTitle))
+        if (x.isSelfOrInside(w, focused)) return true;
+    return false;
+}
+
 Window GameWindowTest::answerQuestion(const std::string& keysym)
 {
     Window dialog = waitForDialog();
@@ -622,7 +636,7 @@ Window GameWindowTest::answerQuestion(const std::string& keysym)
     // itself once it can be seen (whether it does is a test of its own);
     // until then a key could go astray. A second press only goes out when
     // the first one found the question still waiting.
-    pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, kSettleMs / 4);
+    pollUntil([&] { return questionHasFocus(); }, kSettleMs / 4);
     for (int hold : kHoldMs) {
         pressKey(keysym, hold);
         Window w = x.waitForWindow(kGameCaption, kAppearMs / 4);

@@ -68,7 +68,9 @@ public:
     void close();
     ~XSession() { close(); }
 
-    // The first viewable window whose WM_NAME is exactly name, or 0.
+    // The viewable windows whose WM_NAME is exactly name, and the first of
+    // them, or 0.
+    std::vector<Window> findWindows(const std::string& name);
     Window findWindow(const std::string& name);
     // Polls for such a window; 0 when none appeared within the time.
     Window waitForWindow(const std::string& name, int timeoutMs);
@@ -167,7 +169,12 @@ protected:
     // A display of the given size, a connection to it and the game started.
     void launch(DataFolder data = DataFolder::Linked, int screenWidth = 1024,
                 int screenHeight = 768);
+    // The question's window. SDL may replace the window it first opened
+    // while it sets up drawing, so whoever needs it after a wait looks it up
+    // again.
     Window waitForDialog();
+    // The keyboard focus is on the question's window, whichever that is now.
+    bool questionHasFocus();
     // Waits for the question to take the keyboard focus by itself, then
     // answers with the key; the game window, or 0.
     Window answerQuestion(const std::string& keysym);

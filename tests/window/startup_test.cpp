@@ -69,12 +69,14 @@ TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());
-    Window dialog = waitForDialog();
-    ASSERT_NE(dialog, 0u);
+    ASSERT_NE(waitForDialog(), 0u);
     EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game window opened before the answer";
-    EXPECT_TRUE(pollUntil([&] { return x.isSelfOrInside(dialog, x.focusWindow()); }, 10000))
-        << "the question does not take the keyboard focus; focus is on window "
-        << x.focusWindow();
+    bool focused = pollUntil([&] { return questionHasFocus(); }, 10000);
+    Window other = x.focusWindow();
+    EXPECT_TRUE(focused) << "the question does not take the keyboard focus; it is on window "
+                         << other << " \"" << x.windowName(other) << "\"";
+    EXPECT_TRUE(pollUntil([&] { return x.findWindows(kDialogTitle).size() == 1; }, kSettleMs))
+        << x.findWindows(kDialogTitle).size() << " windows show the question";
 }
 
 enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey, ClickOnYes };
@@ -110,11 +112,14 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
         break;
     case AnswerBy::ClickOnNo:
     case AnswerBy::ClickOnYes: {
-        Window dialog = waitForDialog();
-        ASSERT_NE(dialog, 0u);
-        Snapshot picture = waitForPicture(dialog, [](const Snapshot& s) {
-            return findButtons(s).size() == 2;
-        });
+        ASSERT_NE(waitForDialog(), 0u);
+        Window dialog = 0;
+        Snapshot picture;
+        pollUntil([&] {
+            dialog = x.findWindow(kDialogTitle);
+            picture = x.grab(dialog);
+            return findButtons(picture).size() == 2;
+        }, kSettleMs);
         std::vector<Point> buttons = findButtons(picture);
         ASSERT_EQ(buttons.size(), 2u) << "no two buttons in " << keepPicture(picture);
         Point button = c.answer == AnswerBy::ClickOnYes ? buttons[0] : buttons[1];
