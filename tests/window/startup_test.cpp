@@ -151,14 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
 {
-    Window w = launchWindowed();
+    // The names are all given while the window opens, so by the time the
+    // menu shows they are there to read.
+    Window w = launchToMenu();
     ASSERT_NE(w, 0u);
     EXPECT_EQ(x.windowName(w), kGameCaption);
     EXPECT_EQ(x.iconName(w), "icon");
     Geometry g = x.geometry(w);
     EXPECT_EQ(g.width, 800);
     EXPECT_EQ(g.height, 600);
-    EXPECT_TRUE(looksLikeMenu(waitForPicture(w, looksLikeMenu)));
     EXPECT_FALSE(x.askedForFullScreen(w));
 }
 
