@@ -22,7 +22,7 @@ function(add_robust_window_test name)
     add_dependencies(${name}_tests glidonaut)
     gtest_discover_tests(${name}_tests
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 900 LABELS window)
+        PROPERTIES TIMEOUT 1500 LABELS window)
 endfunction()
 
 add_robust_window_test(hostile)

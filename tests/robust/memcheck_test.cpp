@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Everything is many times slower under memcheck.
-const int kSlowMs = 240000;
+const int kSlowMs = 480000;
 const int kHoldMs = 1500;   // longer than the slowest frame, so no press is missed
 
 std::set<std::string> gameSourceFiles()
@@ -75,6 +77,19 @@ std::vector<std::string> errorsInGameCode(const std::string& log, const std::set
 
 class Memcheck : public HostileWindowTest {
 protected:
+    // What is on the display, for the report of a session that got stuck.
+    std::string windowList()
+    {
+        std::string list;
+        FILE* tree = popen(("xwininfo -root -tree -display " + xvfb.name).c_str(), "r");
+        if (!tree) return list;
+        char line[512];
+        while (fgets(line, sizeof line, tree))
+            if (strstr(line, "\"")) list += line;
+        pclose(tree);
+        return list;
+    }
+
     void hold(Window w, const char* key)
     {
         focus(x, w);
@@ -105,17 +120,25 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
                          "--suppressions=" GLIDONAUT_SOURCE_DIR "/tests/robust/gl.supp",
                          "--log-file=" + log, GLIDONAUT_BINARY}));
 
-    Window dialog = waitForWindowWhileRunning(kDialogTitle, kSlowMs);
-    ASSERT_NE(dialog, 0u);
-    // The question may take its time to listen: No is pressed again until
-    // it has gone.
-    for (int attempt = 0; attempt < 24 && x.isViewable(dialog); attempt++) {
-        focus(x, dialog);
-        pressKey("Escape", kHoldMs);
-        pollUntil([&] { return !x.isViewable(dialog); }, kSlowMs / 16);
-    }
+    ASSERT_NE(waitForWindowWhileRunning(kDialogTitle, kSlowMs), 0u);
+    // The question may take its time to listen, and SDL may make its window
+    // anew on the way: No is pressed on each new question window, and again
+    // on one that stays, until the game's window is there.
+    Window asked = 0;
+    int waited = 0;
+    pollUntil([&] {
+        if (x.findWindow(kGameCaption) || game.hasExited()) return true;
+        Window dialog = x.findWindow(kDialogTitle);
+        waited += 200;
+        if (dialog && (dialog != asked || waited >= 15000)) {
+            if (focus(x, dialog)) pressKey("Escape", kHoldMs);
+            asked = dialog;
+            waited = 0;
+        }
+        return false;
+    }, kSlowMs, 200);
     Window w = waitForWindowWhileRunning(kGameCaption, kSlowMs);
-    ASSERT_NE(w, 0u) << game.output();
+    ASSERT_NE(w, 0u) << "windows on the display:\n" << windowList();
     focus(x, w);
     ASSERT_TRUE(looksLikeMenuFrame(waitForPicture(w, looksLikeMenuFrame, kSlowMs))) << "no menu";
 
