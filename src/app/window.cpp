@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 // When no display can be reached, SDL quietly falls back on a video driver
 // that draws into memory, and the game would run on where nobody can see
@@ -22,9 +23,46 @@ static bool fellBackOnHiddenVideo()
     return true;
 }
 
+// A machine without a usable sound device still plays the game, silently:
+// video is started first and audio joins it, and when audio cannot start
+// the sound bank reports each sample it then cannot load.
+static bool startSdl()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) printf("  No sound: %s\n", SDL_GetError());
+    return true;
+}
+
+// The X server refuses an icon property as large as a photograph, and SDL
+// then never returns from its shutdown; an icon is a small picture, so a
+// larger image counts as one that did not load.
+const int kLargestIconSide = 256;   // px
+
+static SDL_Surface* loadIcon()
+{
+    SDL_RWops* file = SDL_RWFromFile("data/icon.bmp", "rb");
+    SDL_Surface* icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (icon && (icon->w > kLargestIconSide || icon->h > kLargestIconSide)) {
+        SDL_FreeSurface(icon);
+        icon = nullptr;
+    }
+    return icon;
+}
+
+// When the display goes away under the game, Xlib ends the process, and
+// SDL's shutdown at exit would then wait forever for an answer from the
+// dead display. There is nothing left to shut down: end at once.
+static int lostDisplay(Display*)
+{
+    printf("Lost the connection to the display\n");
+    fflush(stdout);
+    _exit(1);
+}
+
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
+    XSetIOErrorHandler(lostDisplay);
+    if (!startSdl()) {
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -35,8 +73,7 @@ void initSdl(const char* caption, int width, int height, int bpp, bool fullScree
     }
 
     // SDL takes the icon only before the window exists.
-    SDL_RWops* file = SDL_RWFromFile("data/icon.bmp", "rb");
-    SDL_Surface* icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    SDL_Surface* icon = loadIcon();
     if (icon)
         SDL_WM_SetIcon(icon, nullptr);
     else

@@ -108,7 +108,9 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
     SCOPED_TRACE("output:\n" + output);
 
     bool icon = std::string(c.file) == "icon.bmp";
-    int iconLines = icon && c.damage != Damage::HugeBitmap ? 1 : 0;
+    // An icon too large for the window system is turned away like one that
+    // does not load at all.
+    int iconLines = icon ? 1 : 0;
     int soundLines = icon ? 0 : 1;
     EXPECT_EQ(countLines(output, kIconMessage), iconLines);
     EXPECT_EQ(countLines(output, kSoundMessage), soundLines);
@@ -141,9 +143,9 @@ std::string dataCaseName(const ::testing::TestParamInfo<DataCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(EachFile, DamagedData, ::testing::ValuesIn(dataCases()), dataCaseName);
 
-// Disabled: the window system refuses an icon this size and the game then
-// hangs in its exit hook instead of starting.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HugeIcon, DamagedData,
+// A valid picture far too large for an icon: the window system would refuse
+// it, and SDL would then never get through its shutdown.
+INSTANTIATE_TEST_SUITE_P(HugeIcon, DamagedData,
                          ::testing::Values(DataCase{"icon.bmp", Damage::HugeBitmap, "Huge"}),
                          dataCaseName);
 
@@ -170,9 +172,8 @@ std::string driverName(const ::testing::TestParamInfo<const char*>& info)
 }
 
 // "dsp" is a real driver whose device does not exist here; the other is no
-// driver at all. Disabled: the game ends at start-up when SDL's audio
-// cannot start.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Drivers, NoSoundDevice, ::testing::Values("dsp", "nosuchdriver"),
+// driver at all.
+INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice, ::testing::Values("dsp", "nosuchdriver"),
                          driverName);
 
 // A fontconfig set-up that knows no font at all: the game says so in a line
@@ -248,6 +249,25 @@ const DisplayCase kDisplayCases[] = {{"Unset", kUnset}, {"DeadServer", ":1999"}}
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
                          displayCaseName);
+
+// The display going away under a running game (a desktop session ending):
+// the game says so and ends with status 1 instead of spinning on a dead
+// connection.
+TEST_F(HostileWindowTest, DisplayGoneEndsTheGame)
+{
+    becomeSubreaper();
+    launchIn({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+    x.close();
+    xvfb.stop();
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game went on without its display";
+    std::string output = game.output();
+    SCOPED_TRACE("output:\n" + output);
+    EXPECT_EQ(game.exitStatus, 1);
+    EXPECT_EQ(countLines(output, "Lost the connection to the display"), 1);
+}
 
 // The window manager's close button, from every screen and game phase:
 // the game ends at once with status 0, its windows are gone and it leaves
