@@ -87,12 +87,7 @@ void updateScreen(int deltaMs)
 static void fillScreenGrey(float a)
 {
     glColor4f(a, a, a, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(0.0f, 0.0f);
-    glVertex2f(800.0f, 0.0f);
-    glVertex2f(800.0f, 600.0f);
-    glVertex2f(0.0f, 600.0f);
-    glEnd();
+    drawScreenQuad();
 }
 
 void drawScreen()

@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <SDL_syswm.h>
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+
+#include "platform/x11_window.h"
 
 // When no display can be reached, SDL quietly falls back on a video driver
 // that draws into memory, and the game would run on where nobody can see
@@ -89,16 +90,12 @@ static const char* kIconTitle = "icon";
 
 static void giveIconTitle(const char* title)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    Window window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
-    if (!display || !window) return;
-    if (info.info.x11.lock_func) info.info.x11.lock_func();
-    XSetIconName(display, window, title);
-    XFlush(display);
-    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+    X11Window x11;
+    if (!x11.find()) return;
+    x11.lock();
+    XSetIconName(x11.display, x11.window, title);
+    XFlush(x11.display);
+    x11.unlock();
 }
 
 // The window takes the display's own colour depth; the requested depth is

@@ -70,7 +70,7 @@ static void drawSmallLines(const TextLine (&lines)[N])
     for (int i = 0; i < N; i++) drawTextSmall(lines[i].text, lines[i].x, lines[i].y);
 }
 
-static void drawScreenQuad()
+void drawScreenQuad()
 {
     glBegin(GL_QUADS);
     glVertex2f(0.0f, 0.0f);

@@ -6,3 +6,7 @@
 void drawGame();
 void drawTrackBudget();
 void drawHud();
+
+// A filled quad over the whole 800 x 600 screen in the current colour: the
+// introduction veil and the fades of the title and exit screens.
+void drawScreenQuad();

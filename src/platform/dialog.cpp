@@ -1,7 +1,7 @@
 #include "platform/dialog.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/x11_window.h"
 #include <cstring>
 
 #include "platform/glyphs.h"
@@ -127,14 +127,12 @@ static int ignoreXError(Display*, XErrorEvent*)
 // causes here is ignored.
 static void takeFocus()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    Window window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
-    if (!display || !window) return;
+    X11Window x11;
+    if (!x11.find()) return;
+    Display* display = x11.display;
+    Window window = x11.window;
 
-    if (info.info.x11.lock_func) info.info.x11.lock_func();
+    x11.lock();
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     for (int attempt = 0; attempt < 200; attempt++) {
         XWindowAttributes attributes;
@@ -147,7 +145,7 @@ static void takeFocus()
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     XSetErrorHandler(previous);
-    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+    x11.unlock();
 }
 
 static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, DialogAnswer& answer)
