@@ -289,8 +289,7 @@ TEST_P(ClosedWindow, EndsTheGameCleanly)
     launchIn({}, true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForWindowWhileRunning(kDialogTitle));
-    pressKey("Escape");
-    Window w = waitForWindowWhileRunning(kGameCaption);
+    Window w = answerQuestion("Escape");
     ASSERT_NE(w, 0u);
     ASSERT_TRUE(focus(x, w));
 

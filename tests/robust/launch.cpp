@@ -139,8 +139,9 @@ Window HostileWindowTest::waitForWindowWhileRunning(const char* name, int timeou
 Window HostileWindowTest::answerAndReachMenu()
 {
     if (!waitForWindowWhileRunning(kDialogTitle)) return 0;
-    pressKey("Escape");
-    Window w = waitForWindowWhileRunning(kGameCaption);
+    // The answer waits for the question to take the focus, or a key sent
+    // under load could go to no window at all.
+    Window w = answerQuestion("Escape");
     if (!w) return 0;
     EXPECT_TRUE(focus(x, w)) << "the game window does not take the keyboard focus";
     Snapshot menu = waitForPicture(w, looksLikeMenuFrame);
