@@ -159,3 +159,52 @@ TEST_F(GameWindowTest, RandomLevelButtonStartsALevel)
     EXPECT_TRUE(looksLikeIntro(waitForPicture(w, looksLikeIntro)))
         << "a click on the random-level button did not start a level";
 }
+
+// Stage 1 holds one triangle, below and to the right of the start; a drive
+// over the bare initial track falls onto it nearly every time, and a missed
+// drive is started again with r. Once it is collected the done message
+// shows, and back on the menu the stage and its one small pentagon are
+// grey: 1 of 1 collected.
+namespace {
+
+// The message is written only when no triangle is left, and then the row
+// of markers along the bottom is empty too: a triangle's outline crossing
+// the message's line alone does not count.
+bool showsDoneMessage(const Snapshot& s)
+{
+    bool markerLeft = s.countBelow(20, 570, 41, 591, 100) > 0;
+    return !markerLeft && s.countBelow(262, 350, 560, 363, 100) > 30;
+}
+
+int centreLuminance(const Snapshot& s, int x, int y)
+{
+    return s.medianLuminance(x - 2, y - 2, x + 3, y + 3);
+}
+
+}  // namespace
+
+TEST_F(GameWindowTest, CollectedStageTurnsGreyOnTheMenu)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    EXPECT_GT(centreLuminance(x.grab(w), 100, 349), 240) << "an unplayed stage is white";
+
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro));
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild));
+    ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving));
+
+    bool done = false;
+    for (int attempt = 0; attempt < 4 && !done; attempt++) {
+        if (attempt > 0) pressKey("r", kHoldMs[1]);
+        done = showsDoneMessage(waitForPicture(w, showsDoneMessage, kSettleMs));
+    }
+    ASSERT_TRUE(done) << "the triangle of stage 1 was never collected; last picture "
+                      << keepPicture(x.grab(w));
+
+    ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu));
+    Snapshot menu = x.grab(w);
+    // Grey 1 - 0.35 for a stage whose best equals its count; the row's
+    // pentagon is filled in 0.65 grey too.
+    EXPECT_NEAR(centreLuminance(menu, 100, 349), 166, 12);
+    EXPECT_NEAR(centreLuminance(menu, 400, 400), 166, 12);
+}
