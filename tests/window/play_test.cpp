@@ -208,3 +208,34 @@ TEST_F(GameWindowTest, CollectedStageTurnsGreyOnTheMenu)
     EXPECT_NEAR(centreLuminance(menu, 100, 349), 166, 12);
     EXPECT_NEAR(centreLuminance(menu, 400, 400), 166, 12);
 }
+
+// The menu as the player first sees it: ten white stage pentagons with
+// black outlines around their centres, grey ring lines between
+// neighbours, and the random-level button's white face in its dark frame.
+TEST_F(GameWindowTest, MenuShowsTheStagesTheRingAndTheButton)
+{
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    Snapshot s = x.grab(w);
+
+    const int centres[10][2] = {{100, 349}, {157, 232}, {307, 159}, {492, 159}, {642, 232},
+                                {699, 349}, {643, 467}, {493, 540}, {308, 540}, {157, 468}};
+    for (int i = 1; i < 10; i++) {
+        SCOPED_TRACE("stage " + std::to_string(i + 1));
+        int cx = centres[i][0], cy = centres[i][1];
+        EXPECT_GT(centreLuminance(s, cx, cy), 240) << "an unplayed stage is white";
+        // The outline of a pentagon of radius 25 lies between 20 and 25 px
+        // from the centre, whichever way the pentagon has turned.
+        int outline = s.countBelow(cx - 27, cy - 27, cx + 28, cy + 28, 80) -
+                      s.countBelow(cx - 14, cy - 14, cx + 15, cy + 15, 80);
+        EXPECT_GT(outline, 60) << "no black outline around the centre";
+    }
+
+    // Halfway between stages 3 and 4 the ring line runs level at y = 159:
+    // grey 0.7, darker than the pale grid, lighter than any outline.
+    int ring = s.darkestLuminance(395, 154, 405, 165);
+    EXPECT_NEAR(ring, 178, 20);
+
+    EXPECT_GT(centreLuminance(s, 648, 585), 240) << "the button's face";
+    EXPECT_LT(s.darkestLuminance(640, 580, 645, 590), 80) << "the button's frame";
+}
