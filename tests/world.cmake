@@ -9,6 +9,7 @@ add_executable(world_tests
     world_sparks_test.cpp
     world_controller_test.cpp
     world_stages_test.cpp
+    world_geom_test.cpp
 )
 target_link_libraries(world_tests PRIVATE glidonaut_core GTest::gtest_main)
 gtest_discover_tests(world_tests
