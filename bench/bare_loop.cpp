@@ -25,20 +25,7 @@ static bool drainEvents()
 
 static FrameSample runFrame(bool& quit)
 {
-    FrameSample sample;
-    double start = monotonicMs();
-    quit = drainEvents();
-    double updated = monotonicMs();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glFinish();
-    double drawn = monotonicMs();
-    SDL_GL_SwapBuffers();
-    glFinish();
-    double swapped = monotonicMs();
-    sample.update = updated - start;
-    sample.draw = drawn - updated;
-    sample.swap = swapped - drawn;
-    return sample;
+    return timeFrame([&] { quit = drainEvents(); }, [] { glClear(GL_COLOR_BUFFER_BIT); });
 }
 
 static void openBareWindow()

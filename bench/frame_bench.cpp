@@ -31,38 +31,27 @@ static void advanceClock()
     gFrameDelta = kFrameFloorMs;
 }
 
-// The frame loop's update, draw and swap, each timed on its own. glFinish
-// makes the software renderer finish its work inside the part that asked
-// for it.
+// The frame loop's update and drawing, as the game runs them, in the three
+// timed parts of a frame.
 static FrameSample runFrame()
 {
-    FrameSample sample;
     advanceClock();
-    double start = monotonicMs();
-    updateScreen(gFrameDelta);
-    if (pollInput()) exit(0);
-    applyPendingScreenMode();
-    double updated = monotonicMs();
-
-    glLineWidth(3.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_TEXTURE_2D);
-    if (gScreenMode == Game) {
-        drawGame();
-    } else {
-        drawMenu(1.0f);
-    }
-    glFinish();
-    double drawn = monotonicMs();
-
-    SDL_GL_SwapBuffers();
-    glFinish();
-    double swapped = monotonicMs();
-
-    sample.update = updated - start;
-    sample.draw = drawn - updated;
-    sample.swap = swapped - drawn;
-    return sample;
+    auto update = [] {
+        updateScreen(gFrameDelta);
+        if (pollInput()) exit(0);
+        applyPendingScreenMode();
+    };
+    auto draw = [] {
+        glLineWidth(3.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_TEXTURE_2D);
+        if (gScreenMode == Game) {
+            drawGame();
+        } else {
+            drawMenu(1.0f);
+        }
+    };
+    return timeFrame(update, draw);
 }
 
 static std::vector<FrameSample> measureScreen(int frames)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/gl.h>
+#include <SDL.h>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -19,6 +21,28 @@ inline double monotonicMs()
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+
+// Times one frame: the update, the drawing and the buffer swap, each on its
+// own. glFinish makes the software renderer finish its work inside the part
+// that asked for it.
+template <class Update, class Draw>
+FrameSample timeFrame(Update update, Draw draw)
+{
+    FrameSample sample;
+    double start = monotonicMs();
+    update();
+    double updated = monotonicMs();
+    draw();
+    glFinish();
+    double drawn = monotonicMs();
+    SDL_GL_SwapBuffers();
+    glFinish();
+    double swapped = monotonicMs();
+    sample.update = updated - start;
+    sample.draw = drawn - updated;
+    sample.swap = swapped - drawn;
+    return sample;
 }
 
 // One line per frame: screen name, update, draw, swap.
