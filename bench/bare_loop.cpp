@@ -25,7 +25,8 @@ static bool drainEvents()
 
 static FrameSample runFrame(bool& quit)
 {
-    return timeFrame([&] { quit = drainEvents(); }, [] { glClear(GL_COLOR_BUFFER_BIT); });
+    return timeFrame([&] { quit = drainEvents(); }, [] { glClear(GL_COLOR_BUFFER_BIT); },
+                     [] { SDL_GL_SwapBuffers(); });
 }
 
 static void openBareWindow()

@@ -6,11 +6,12 @@
 #include <functional>
 #include <vector>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
-#include "app/sound.h"
-#include "app/text.h"
-#include "app/window.h"
+#include "app/startup.h"
+#include "services/sound.h"
+#include "services/text.h"
+#include "services/window.h"
 #include "frame_samples.h"
 #include "full_track.h"
 #include "game/camera.h"
@@ -20,7 +21,7 @@
 #include "game/track.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
-#include "geom/grid.h"
+#include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
 
@@ -81,14 +82,7 @@ static void reportScreen(const char* screen, const std::function<void()>& draw)
 int main(int argc, char** argv)
 {
     if (argc > 1) gRepeats = std::max(1, atoi(argv[1]));
-    initSdl("Glidonaut | 48 hour game for KX#9", 800, 600, 32, false);
-    initGlState(800, 600);
-    gSoundBank = new SoundBank();
-    createFonts();
-    initStages();
-    createWorld();
-    clearInputFlags();
-    beginOverlay2D(800, 600);
+    startUp(false);
     glDisable(GL_TEXTURE_2D);
     gNowTicks = 100000;
 
@@ -149,8 +143,6 @@ int main(int argc, char** argv)
     report("drive", "drawHud", [] { drawHud(); });
     reportScreen("drive", [] { drawGame(); });
 
-    destroyWorld();
-    endOverlay2D();
-    SDL_Quit();
+    shutDown();
     return 0;
 }

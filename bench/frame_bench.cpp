@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
-#include "app/sound.h"
-#include "app/text.h"
-#include "app/window.h"
+#include "app/startup.h"
+#include "services/sound.h"
+#include "services/text.h"
+#include "services/window.h"
 #include "frame_samples.h"
 #include "full_track.h"
 #include "game/controller.h"
@@ -41,17 +42,7 @@ static FrameSample runFrame()
         if (pollInput()) exit(0);
         applyPendingScreenMode();
     };
-    auto draw = [] {
-        glLineWidth(3.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_TEXTURE_2D);
-        if (gScreenMode == Game) {
-            drawGame();
-        } else {
-            drawMenu(1.0f);
-        }
-    };
-    return timeFrame(update, draw);
+    return timeFrame(update, drawScreenPicture, presentScreen);
 }
 
 static std::vector<FrameSample> measureScreen(int frames)
@@ -88,15 +79,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    initSdl("Glidonaut | 48 hour game for KX#9", 800, 600, 32, false);
-    initGlState(800, 600);
-    gSoundBank = new SoundBank();
-    gSoundBank->load();
-    createFonts();
-    initStages();
-    createWorld();
-    clearInputFlags();
-    beginOverlay2D(800, 600);
+    startUp(false);
     gNowTicks = SDL_GetTicks();
 
     gScreenMode = Menu;
@@ -113,9 +96,6 @@ int main(int argc, char** argv)
     appendSamples(out, "drive", measureScreen(frames));
 
     fclose(out);
-    destroyWorld();
-    endOverlay2D();
-    delete gSoundBank;
-    SDL_Quit();
+    shutDown();
     return 0;
 }

@@ -26,8 +26,8 @@ inline double monotonicMs()
 // Times one frame: the update, the drawing and the buffer swap, each on its
 // own. glFinish makes the software renderer finish its work inside the part
 // that asked for it.
-template <class Update, class Draw>
-FrameSample timeFrame(Update update, Draw draw)
+template <class Update, class Draw, class Swap>
+FrameSample timeFrame(Update update, Draw draw, Swap swap)
 {
     FrameSample sample;
     double start = monotonicMs();
@@ -36,7 +36,7 @@ FrameSample timeFrame(Update update, Draw draw)
     draw();
     glFinish();
     double drawn = monotonicMs();
-    SDL_GL_SwapBuffers();
+    swap();
     glFinish();
     double swapped = monotonicMs();
     sample.update = updated - start;

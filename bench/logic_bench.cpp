@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
-#include "app/sound.h"
+#include "services/sound.h"
 #include "full_track.h"
 #include "game/controller.h"
 #include "game/sparks.h"

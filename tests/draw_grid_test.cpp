@@ -4,7 +4,7 @@
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/vehicle.h"
-#include "geom/grid.h"
+#include "game/background.h"
 
 // A grid line on white leaves every channel below this; the lightest line
 // (the rested drive look) is about 247 in its middle.

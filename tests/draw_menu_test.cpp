@@ -3,7 +3,7 @@
 
 #include "app/loop.h"
 #include "draw_pixels.h"
-#include "geom/grid.h"
+#include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
 

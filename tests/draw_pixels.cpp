@@ -6,19 +6,21 @@
 #include <cmath>
 
 #include "app/loop.h"
-#include "app/text.h"
-#include "app/window.h"
+#include "app/startup.h"
+#include "services/text.h"
+#include "services/window.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/triangles.h"
+#include "geom/view.h"
 #include "menu/stages.h"
 #include "xvfb.h"
 
-const int kWidth = 800;
-const int kHeight = 600;
+const int kWidth = kScreenWidth;
+const int kHeight = kScreenHeight;
 
-// One private display and one GL window for the whole test process, set up
-// the way the game's start-up does it.
+// One private display and one game window for the whole test process,
+// brought up by the game's own start-up; the sounds stay silent.
 class DrawEnvironment : public ::testing::Environment {
 public:
     XvfbDisplay display;
@@ -26,19 +28,13 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(display.start());
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(kWidth, kHeight, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-        initGlState(kWidth, kHeight);
-        beginOverlay2D(kWidth, kHeight);
-        createFonts();
-        initStages();
-        createWorld();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        startUp(false);
     }
 
     void TearDown() override
     {
-        destroyWorld();
-        SDL_Quit();
+        shutDown();
         display.stop();
     }
 };

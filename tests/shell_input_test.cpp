@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/input.h"
+#include "services/input.h"
 
 namespace {
 

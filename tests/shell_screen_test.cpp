@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
 #include "game/controller.h"
 #include "menu/stages.h"

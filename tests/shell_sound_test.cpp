@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/sound.h"
+#include "services/sound.h"
 
 namespace fs = std::filesystem;
 

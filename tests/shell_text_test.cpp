@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/text.h"
-#include "app/window.h"
+#include "app/startup.h"
+#include "services/text.h"
+#include "services/window.h"
 #include "platform/glyphs.h"
 #include "xvfb.h"
 
 namespace {
 
-// A real GL window with the game's fixed state and 2D overlay, and the two
-// fonts built in it, as start-up leaves them.
+// A real game window with the fixed GL state, the 2D overlay and the two
+// fonts, as the game's own start-up leaves them.
 class BitmapText : public ::testing::Test {
 protected:
     XvfbDisplay display;
@@ -21,17 +22,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.start());
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_NE(SDL_SetVideoMode(800, 600, 0, SDL_OPENGL), nullptr) << SDL_GetError();
-        initGlState(800, 600);
-        beginOverlay2D(800.0f, 600.0f);
-        createFonts();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        startUp(false);
         glDisable(GL_TEXTURE_2D);
     }
 
     void TearDown() override
     {
-        SDL_Quit();
+        shutDown();
         display.stop();
     }
 

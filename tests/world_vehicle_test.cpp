@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
 #include "game/sparks.h"
 #include "game/track.h"

@@ -1,40 +1,13 @@
 #include "app/loop.h"
 
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include <GL/gl.h>
 
-#include "app/input.h"
+#include "services/input.h"
+#include "services/window.h"
 #include "game/controller.h"
 #include "game/game_draw.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
-
-ScreenMode gScreenMode = Title;
-int gPendingScreenMode = -1;
-int gScreenTime = 0;
-uint32_t gNowTicks = 0;
-uint32_t gLastTicks = 0;
-int gFrameDelta = 0;
-bool gQuit = false;
-int gScreenWidth = 800;
-int gScreenHeight = 600;
-SoundBank* gSoundBank = nullptr;
-
-void paceFrame()
-{
-    uint32_t now = SDL_GetTicks();
-    uint32_t elapsed = now - gLastTicks;
-    if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
-    now = SDL_GetTicks();
-    gFrameDelta = (int)(now - gLastTicks);
-    gLastTicks = now;
-    gNowTicks = now;
-}
-
-void resetFrameClock()
-{
-    gLastTicks = SDL_GetTicks();
-}
 
 float titleFadeValue(int screenTime)
 {
@@ -90,7 +63,7 @@ static void fillScreenGrey(float a)
     drawScreenQuad();
 }
 
-void drawScreen()
+void drawScreenPicture()
 {
     glLineWidth(3.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -115,12 +88,17 @@ void drawScreen()
         drawMenu(a);
         break;
     }
-    SDL_GL_SwapBuffers();
 }
 
-void requestScreenMode(ScreenMode mode)
+void presentScreen()
 {
-    gPendingScreenMode = mode;
+    swapWindowBuffers();
+}
+
+void drawScreen()
+{
+    drawScreenPicture();
+    presentScreen();
 }
 
 // The switch happens even when the requested screen is the current one;

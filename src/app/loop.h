@@ -1,34 +1,24 @@
 #pragma once
 
-#include <cstdint>
+#include "services/clock.h"
+#include "services/screen_mode.h"
 
-// The frame loop and the screen-mode state machine: which screen is
-// current, the frame clock every animation is timed from, and the
-// end-of-frame screen switch.
-enum ScreenMode { Title, Menu, Game, Exiting };
-
-class SoundBank;
-
-extern ScreenMode gScreenMode;
-extern int gPendingScreenMode;    // a ScreenMode, or -1 when nothing is requested
-extern int gScreenTime;           // ms in the current screen (Title and Exiting only)
-extern uint32_t gNowTicks;        // tick count at the start of this frame, ms
-extern uint32_t gLastTicks;       // tick count at the start of the previous frame, ms
-extern int gFrameDelta;           // ms between the two
-extern bool gQuit;                // the loop ends after the current frame
-extern int gScreenWidth;
-extern int gScreenHeight;
-extern SoundBank* gSoundBank;     // owned by the program entry
-
-const int kFrameFloorMs = 6;      // frame starts are at least this far apart
+// The screens of the program: the per-mode update and drawing of Title,
+// Menu, Game and Exiting, and the end-of-frame screen switch. This is the
+// one room that knows both the game and the menu.
 const int kTitleFadeMs = 700;
 const int kExitFadeMs = 500;
 
-void paceFrame();
-void resetFrameClock();
 void updateScreen(int deltaMs);
+
+// The current screen's picture, then the buffer swap.
 void drawScreen();
-void requestScreenMode(ScreenMode mode);
+
+// The two halves of drawScreen, apart so that a benchmark can time the
+// drawing and the swap separately.
+void drawScreenPicture();
+void presentScreen();
+
 void applyPendingScreenMode();
 
 // Fade values of the Title and Exiting screens for a given screen time.

@@ -1,6 +1,6 @@
 #include "game/controller.h"
 
-#include "app/input.h"
+#include "services/input.h"
 #include "game/camera.h"
 #include "game/sparks.h"
 #include "game/track.h"

@@ -3,15 +3,15 @@
 #include <GL/gl.h>
 #include <cmath>
 
-#include "app/loop.h"
-#include "app/text.h"
+#include "services/clock.h"
+#include "services/text.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/sparks.h"
 #include "game/track.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
-#include "geom/grid.h"
+#include "game/background.h"
 
 class TextLine {
 public:

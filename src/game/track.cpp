@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/loop.h"
+#include "services/clock.h"
 #include "game/camera.h"
 #include "geom/view.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/loop.h"
-#include "app/sound.h"
+#include "services/clock.h"
+#include "services/sound.h"
 #include "game/camera.h"
 #include "game/vehicle.h"
 #include "geom/view.h"

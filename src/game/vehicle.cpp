@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/input.h"
-#include "app/loop.h"
-#include "app/sound.h"
+#include "services/input.h"
+#include "services/clock.h"
+#include "services/sound.h"
 #include "game/camera.h"
 #include "game/sparks.h"
 #include "game/track.h"

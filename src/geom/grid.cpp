@@ -3,15 +3,11 @@
 #include <GL/gl.h>
 #include <cmath>
 
-#include "game/camera.h"
-#include "game/controller.h"
-#include "game/vehicle.h"
+#include "geom/view.h"
 
-const int kGridCell = 30;          // px between neighbouring lines
-const float kParallax = 0.8f;      // share of the camera's motion while driving
 const float kDriveGrey = 0.902f;
 const float kBounceDarkening = 0.25f;
-const float kCooldownScale = 0.006666667f;  // 1 / 150 ms
+const float kBounceCooldownMs = 150.0f;
 
 // The phase of one line family: the scroll truncated to whole pixels, then
 // its remainder by the cell size, keeping the sign of the scroll so that
@@ -24,67 +20,64 @@ static float gridPhase(float scroll)
     return (float)std::fmod(std::trunc((double)scroll), (double)kGridCell);
 }
 
-static Vec2 cameraPosition()
+GridLook buildGridLook(float scrollX, float scrollY, float alpha)
 {
-    return gCamera ? gCamera->position : Vec2();
+    GridLook look;
+    look.scrollX = scrollX;
+    look.scrollY = scrollY;
+    look.r = 0.802f * alpha;
+    look.g = 0.802f * alpha;
+    look.b = 0.902f * alpha;
+    look.a = 0.3f * alpha;
+    return look;
 }
 
-// In the drive the grid lies farther away than the track, so it slides at
-// a fraction of the camera's speed, and it flashes darker after a bounce,
-// fading back with the square of the vehicle's cooldown.
-static bool driveLook(float offsetX)
+// The darkening follows the square of the cooldown, so the flash fades
+// fastest right after the bounce.
+GridLook driveGridLook(float scrollX, float scrollY, float cooldownMs)
 {
-    return gPhase == Drive && offsetX == 0.0f;
+    float c = cooldownMs / kBounceCooldownMs;
+    float grey = kDriveGrey - kBounceDarkening * c * c;
+    GridLook look;
+    look.scrollX = scrollX;
+    look.scrollY = scrollY;
+    look.r = look.g = look.b = grey;
+    look.a = 0.3f;
+    return look;
 }
 
-static float driveGrey()
+// The lattice keeps one line opacity while its grey fades with the menu.
+GridLook menuGridLook(float scrollX, float scrollY, float alpha)
 {
-    float cooldown = gVehicle ? gVehicle->cooldown : 0.0f;
-    float c = cooldown * kCooldownScale;
-    return kDriveGrey - kBounceDarkening * c * c;
+    GridLook look;
+    look.scrollX = scrollX;
+    look.scrollY = scrollY;
+    float m = (1.0f - alpha) * -0.93f + 0.93f;
+    look.r = look.g = look.b = m;
+    look.a = 0.4f;
+    look.slantA = 4.0f;
+    look.slantB = 3.0f;
+    return look;
 }
 
-static void drawGridLines(float sx, float sy, float slantA, float slantB)
+// 32 lines of the first family and 24 of the second, starting three cells
+// before the screen so that it stays covered for every phase and slant.
+void drawGrid(const GridLook& look)
 {
+    float sx = gridPhase(look.scrollX);
+    float sy = gridPhase(look.scrollY);
+    const float w = (float)kScreenWidth, h = (float)kScreenHeight;
+
+    glEnable(GL_BLEND);
+    glColor4f(look.r, look.g, look.b, look.a);
     glBegin(GL_LINES);
     for (int k = -90; k < 870; k += kGridCell) {
         glVertex2f(k - sx, 0.0f);
-        glVertex2f(k + kGridCell * slantA - sx, 600.0f);
+        glVertex2f(k + kGridCell * look.slantA - sx, h);
     }
     for (int k = -90; k < 630; k += kGridCell) {
-        glVertex2f(0.0f, k + kGridCell * slantB - sy);
-        glVertex2f(800.0f, k - sy);
+        glVertex2f(0.0f, k + kGridCell * look.slantB - sy);
+        glVertex2f(w, k - sy);
     }
     glEnd();
-}
-
-void drawBackgroundGrid(float offsetX, float offsetY, bool menuStyle, float alpha)
-{
-    Vec2 camera = cameraPosition();
-    float sx = gridPhase(offsetX + camera.x);
-    float sy = gridPhase(offsetY + camera.y);
-    float r = 0.802f * alpha, g = 0.802f * alpha, b = 0.902f * alpha, a = 0.3f * alpha;
-
-    if (driveLook(offsetX)) {
-        float grey = driveGrey();
-        r = g = b = grey;
-        a = 0.3f;
-        sx = gridPhase(offsetX + kParallax * camera.x);
-        sy = gridPhase(offsetY + kParallax * camera.y);
-    }
-
-    // The menu's lattice is slanted, and it fades towards black with the
-    // menu while its lines keep one opacity.
-    float slantA = 0.0f, slantB = 0.0f;
-    if (menuStyle) {
-        float m = (1.0f - alpha) * -0.93f + 0.93f;
-        r = g = b = m;
-        a = 0.4f;
-        slantA = 4.0f;
-        slantB = 3.0f;
-    }
-
-    glEnable(GL_BLEND);
-    glColor4f(r, g, b, a);
-    drawGridLines(sx, sy, slantA, slantB);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ViewRect gView(0, 0, 800, 600);
+ViewRect gView(0, 0, kScreenWidth, kScreenHeight);
 
 bool isOnScreen(int left, int top, int width, int height)
 {

@@ -1,7 +1,12 @@
 #pragma once
 
-// The visible screen rectangle. The game never resizes its window, so the
-// single instance covers 800 x 600 for the whole run.
+// The game's screen: 800 x 600 pixels in a window or full screen, never
+// resized. Every fixed layout of the game is drawn in these units.
+const int kScreenWidth = 800;
+const int kScreenHeight = 600;
+
+// The visible screen rectangle; the single instance covers the whole
+// screen for the whole run.
 class ViewRect {
 public:
     int x = 0;
@@ -13,7 +18,7 @@ public:
     ViewRect(int x_, int y_, int w_, int h_) : x(x_), y(y_), w(w_), h(h_) {}
 };
 
-extern ViewRect gView;  // 0, 0, 800, 600
+extern ViewRect gView;  // 0, 0, kScreenWidth, kScreenHeight
 
 // True when one of the four corners of the screen rectangle lies inside the
 // view, edges included. A corner test, not an overlap test: a rectangle

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/loop.h"
-#include "app/text.h"
-#include "geom/grid.h"
+#include "services/clock.h"
+#include "services/text.h"
+#include "game/background.h"
 #include "menu/stages.h"
 
 const double kMenuTurnRate = 0.0005;     // radians per ms of the shared turning

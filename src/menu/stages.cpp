@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/input.h"
-#include "app/loop.h"
+#include "services/input.h"
+#include "services/screen_mode.h"
 #include "game/triangles.h"
 
 StageRecord gStages[kStageCount];

@@ -19,9 +19,9 @@
 #include <random>
 #include <string>
 
-#include "app/input.h"
+#include "services/input.h"
 #include "app/loop.h"
-#include "app/sound.h"
+#include "services/sound.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/sparks.h"

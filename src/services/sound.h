@@ -19,3 +19,5 @@ public:
     void load();
     void play(int id);
 };
+
+extern SoundBank* gSoundBank;     // owned by the program entry

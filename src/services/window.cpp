@@ -1,4 +1,4 @@
-#include "app/window.h"
+#include "services/window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -8,7 +8,11 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "geom/view.h"
 #include "platform/x11_window.h"
+
+int gScreenWidth = kScreenWidth;
+int gScreenHeight = kScreenHeight;
 
 // When no display can be reached, SDL quietly falls back on a video driver
 // that draws into memory, and the game would run on where nobody can see
@@ -171,4 +175,9 @@ void endOverlay2D()
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void swapWindowBuffers()
+{
+    SDL_GL_SwapBuffers();
 }

@@ -3,8 +3,17 @@
 // SDL start-up, the OpenGL window and the fixed GL state that every drawing
 // routine relies on: source-alpha blending, smoothed lines and points, and
 // an 800 x 600 pixel projection with the origin at the top left.
+const char* const kWindowCaption = "Glidonaut | 48 hour game for KX#9";
+
+// The window size handed to the window and GL set-up.
+extern int gScreenWidth;
+extern int gScreenHeight;
+
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen);
 void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen);
 void initGlState(int width, int height);
 void beginOverlay2D(float width, float height);
 void endOverlay2D();
+
+// Shows the frame just drawn.
+void swapWindowBuffers();

@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "services/text.h"
 
 #include <SDL_opengl.h>
 #include <cstdio>

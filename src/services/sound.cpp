@@ -1,9 +1,11 @@
-#include "app/sound.h"
+#include "services/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdio>
 #include <string>
+
+SoundBank* gSoundBank = nullptr;
 
 SoundBank::SoundBank()
 {

@@ -1,0 +1,60 @@
+#include "app/startup.h"
+
+#include <SDL.h>
+
+#include "app/loop.h"
+#include "game/controller.h"
+#include "geom/view.h"
+#include "menu/stages.h"
+#include "services/input.h"
+#include "services/sound.h"
+#include "services/text.h"
+#include "services/window.h"
+
+static void setScreenSize()
+{
+    gScreenWidth = kScreenWidth;
+    gScreenHeight = kScreenHeight;
+}
+
+static void createSoundBank()
+{
+    gSoundBank = new SoundBank;
+    gSoundBank->load();
+}
+
+static void destroySoundBank()
+{
+    delete gSoundBank;
+    gSoundBank = nullptr;
+}
+
+static void resetScreenState()
+{
+    gScreenMode = Title;
+    gPendingScreenMode = -1;
+    clearInputFlags();
+    gQuit = false;
+}
+
+void startUp(bool fullScreen)
+{
+    setScreenSize();
+    initSdl(kWindowCaption, gScreenWidth, gScreenHeight, 32, fullScreen);
+    initGlState(gScreenWidth, gScreenHeight);
+    createSoundBank();
+    createFonts();
+    initStages();
+    createWorld();
+    resetScreenState();
+    beginOverlay2D((float)kScreenWidth, (float)kScreenHeight);
+    resetFrameClock();
+}
+
+void shutDown()
+{
+    destroyWorld();
+    endOverlay2D();
+    destroySoundBank();
+    SDL_Quit();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Bringing the whole game up and down again, in the one order every
+// program of the game uses: the game itself, its benchmarks and the tests
+// that draw in a real window. The full-screen question comes before this,
+// since its answer decides how the window opens.
+void startUp(bool fullScreen);
+void shutDown();
