@@ -6,6 +6,7 @@
 #include "game/track.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
+// Leaving a level keeps the stage's best result and returns to the menu.
 #include "menu/stages.h"
 
 GamePhase gPhase = Intro;

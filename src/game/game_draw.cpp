@@ -132,6 +132,7 @@ void drawTrackBudget()
         glVertex2f(b, 6.0f);
     }
     glEnd();
+    // In the intro and the build the HUD is drawn on top of the bar, from here.
     drawHud();
 }
 
@@ -210,7 +211,7 @@ void drawHud()
     Vec2 camera = gCamera->position;
     for (int i = 0; i < kTriangleSlots; i++) {
         const Triangle& t = gTriangles->slots[i];
-        if (t.kind == 1) drawArrow(reference, Vec2(t.x, t.y), camera);
+        if (t.kind == kTriangleKind) drawArrow(reference, Vec2(t.x, t.y), camera);
     }
 
     int m = drawMarkers();

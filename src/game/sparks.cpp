@@ -52,7 +52,7 @@ void SparkBurst::advance(int dt)
 void SparkBurst::draw()
 {
     if (life < 0.0f) return;
-    float g = 1.0f - life * 0.0033333334f;
+    float g = 1.0f - life * kPerSparkLifeMs;
     float grey = g * g;
     Vec2 camera = cameraOffset();
 

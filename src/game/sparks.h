@@ -7,6 +7,7 @@
 // restarts it. Owned by the game controller.
 const int kSparkCount = 30;
 const float kSparkLife = 300.0f;   // ms
+const float kPerSparkLifeMs = 0.0033333334f;  // 1 / kSparkLife, for the fade
 
 class SparkBurst {
 public:

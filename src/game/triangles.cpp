@@ -12,7 +12,8 @@
 #include "game/camera.h"
 #include "game/vehicle.h"
 #include "geom/view.h"
-#include "menu/stages.h"
+// A new level is laid out for the stage the menu has selected.
+#include "menu/stage_table.h"
 
 TriangleSet* gTriangles = nullptr;
 
@@ -37,13 +38,13 @@ static Triangle makeTriangle(int i, int rowStep)
     int a = rand() % 200;
     int b = rand() % 1200;
     Triangle t;
-    t.kind = 1;
+    t.kind = kTriangleKind;
     t.x = (float)((i + 1) * (a + 350));
     t.y = (float)(rowStep * i + b - 100);
     t.w = kTriangleHalfSize;
     t.h = kTriangleHalfSize;
     t.timer = kWaitingTimer;
-    t.savedKind = 1;
+    t.savedKind = kTriangleKind;
     return t;
 }
 
@@ -68,8 +69,8 @@ void TriangleSet::generate()
 bool TriangleSet::add(Triangle t)
 {
     for (int i = 0; i < kTriangleSlots; i++) {
-        if (slots[i].kind != 0) continue;
-        if (t.kind == 1) {
+        if (slots[i].kind != kEmptyKind) continue;
+        if (t.kind == kTriangleKind) {
             total++;
             remaining = total;
         }
@@ -107,11 +108,11 @@ void TriangleSet::update(int dt)
     int count = 0;
     for (int i = 0; i < kTriangleSlots; i++) {
         Triangle& t = slots[i];
-        if (t.kind == 0) continue;
+        if (t.kind == kEmptyKind) continue;
         Triangle onEntry = t;
         if (onEntry.timer < kWaitingThreshold) t.timer = runDown(onEntry.timer, dt);
-        if (t.kind != 1) continue;
-        if (onEntry.timer < 0) t.kind = 0;
+        if (t.kind != kTriangleKind) continue;
+        if (onEntry.timer < 0) t.kind = kEmptyKind;
         if (vehicleTouches(onEntry)) collect(i);
         count++;
     }
@@ -149,9 +150,9 @@ void TriangleSet::draw()
 
     for (int i = 0; i < kTriangleSlots; i++) {
         const Triangle& t = slots[i];
-        if (t.kind == 0 || !triangleOnScreen(t, camera) || t.kind != 1) continue;
+        if (t.kind != kTriangleKind || !triangleOnScreen(t, camera)) continue;
 
-        float v = t.timer >= kWaitingThreshold ? 0.0f : 1.0f - (float)t.timer * 0.0033333334f;
+        float v = t.timer >= kWaitingThreshold ? 0.0f : 1.0f - (float)t.timer * kPerVanishMs;
         float s = 1.0f + 3.0f * v;
         float a = (float)i + spin;
         Vec2 corners[3];

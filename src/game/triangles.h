@@ -10,16 +10,22 @@ const int kWaitingTimer = 99999999;      // ms, at generation
 const int kRearmedTimer = 9999999;       // ms, at rearming
 const int kVanishTime = 300;             // ms
 const int kWaitingThreshold = 1000;      // timers at or above this are waiting
+const float kPerVanishMs = 0.0033333334f;  // 1 / kVanishTime, for the fade
+
+// What a slot holds: nothing (never filled, or a triangle that has gone)
+// or a triangle, waiting or vanishing as its timer tells.
+const int kEmptyKind = 0;
+const int kTriangleKind = 1;
 
 class Triangle {
 public:
-    int kind = 0;          // 0 empty or gone, 1 triangle
+    int kind = kEmptyKind;  // kEmptyKind or kTriangleKind
     float x = 0.0f;
     float y = 0.0f;
     float w = 0.0f;        // half-width of the touch box, and the drawing size
     float h = 0.0f;        // half-height of the touch box
     int timer = 1000000;   // >= 1000 waiting, below that vanishing
-    int savedKind = 0;     // what rearming restores
+    int savedKind = kEmptyKind;  // what rearming restores
 };
 
 class TriangleSet {

@@ -125,7 +125,7 @@ void Vehicle::draw() const
     glEnd();
 
     float k = 1.0f;
-    if (cooldown > 0.0f) k = 1.0f + cooldown * 0.006666667f * kRingGrowth;
+    if (cooldown > 0.0f) k = 1.0f + cooldown * kPerEffectCooldownMs * kRingGrowth;
     glColor4f(1.0f - k, 1.0f - k, 0.0f, 0.3f);
     float ringSize = radius * k;
     glBegin(GL_LINE_STRIP);

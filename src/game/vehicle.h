@@ -12,6 +12,7 @@ const float kJumpThreshold = 0.3f;         // |normal.y| a jump surface needs
 const float kJumpImpulse = 0.35f;          // px per ms along the normal
 const float kEffectSpeed = 0.1625f;        // px per ms for a sound and sparks
 const float kEffectCooldown = 150.0f;      // ms
+const float kPerEffectCooldownMs = 0.006666667f;  // 1 / kEffectCooldown
 
 // The longest time one step integrates. A longer frame (a machine woken
 // from suspend) is taken as one step of this length, so the probes stay

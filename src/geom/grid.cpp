@@ -7,7 +7,7 @@
 
 const float kDriveGrey = 0.902f;
 const float kBounceDarkening = 0.25f;
-const float kBounceCooldownMs = 150.0f;
+const float kPerCooldownMs = 0.006666667f;  // 1 / 150 ms, the cooldown after a bounce
 
 // The phase of one line family: the scroll truncated to whole pixels, then
 // its remainder by the cell size, keeping the sign of the scroll so that
@@ -36,7 +36,7 @@ GridLook buildGridLook(float scrollX, float scrollY, float alpha)
 // fastest right after the bounce.
 GridLook driveGridLook(float scrollX, float scrollY, float cooldownMs)
 {
-    float c = cooldownMs / kBounceCooldownMs;
+    float c = cooldownMs * kPerCooldownMs;
     float grey = kDriveGrey - kBounceDarkening * c * c;
     GridLook look;
     look.scrollX = scrollX;

@@ -124,7 +124,8 @@ static void drawTriangleRow(const PentagonShape& shape, float alpha)
 // The quad is exactly the area the pointer treats as the button.
 static void drawRandomLevelButton(float alpha)
 {
-    const float x0 = 642.0f, y0 = 575.0f, x1 = 795.0f, y1 = 595.0f;
+    const float x0 = kRandomButtonLeft, y0 = kRandomButtonTop;
+    const float x1 = kRandomButtonRight, y1 = kRandomButtonBottom;
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     glBegin(GL_QUADS);
     glVertex2f(x0, y0);

@@ -8,43 +8,8 @@
 #include "services/screen_mode.h"
 #include "game/triangles.h"
 
-StageRecord gStages[kStageCount];
-int gSelectedStage = 0;
-int gStageFlashTimer = -10;
-bool gRandomLevelRequested = false;
-bool gPlayingRandomLevel = false;
-
-const int kStageSquare = 40;           // px, side of a stage's pointer square
 const int kHighlightMs = 350;
 const int kFlashMs = 250;
-const int kLastStageTriangles = 20;    // the last stage is the long one
-
-// The random-level button, edges included.
-const int kButtonLeft = 642;
-const int kButtonRight = 795;
-const int kButtonTop = 575;
-const int kButtonBottom = 595;
-
-// The stages sit on an ellipse about (400, 350), starting at the left and
-// going clockwise on the screen. The step is a little short of a tenth of a
-// turn, so the gap between the last stage and the first is a little wider.
-void initStages()
-{
-    gSelectedStage = 0;
-    gStageFlashTimer = -10;
-    for (int i = 0; i < kStageCount; i++) {
-        StageRecord& s = gStages[i];
-        s = StageRecord();
-        double angle = (double)i * (double)0.1f * (double)6.28f - (double)3.141592f;
-        s.x = (int)(std::cos(angle) * 300.0 + 400.0 - 20.0);
-        s.y = (int)(std::sin(angle) * 200.0 + 350.0 - 20.0);
-        s.w = kStageSquare;
-        s.h = kStageSquare;
-        s.triangleCount = i == kStageCount - 1 ? kLastStageTriangles : i + 1;
-        s.bestCollected = 0;
-        s.highlightTimer = -1;
-    }
-}
 
 // A selection by key sets no timers; only the pointer flashes the stage.
 void updateMenu(int dt)
@@ -94,8 +59,8 @@ void updateMenuPointer(int pointerX, int pointerY)
         if (pressed) requestScreenMode(Game);
     }
 
-    bool onButton = pointerX >= kButtonLeft && pointerX <= kButtonRight &&
-                    pointerY >= kButtonTop && pointerY <= kButtonBottom;
+    bool onButton = pointerX >= kRandomButtonLeft && pointerX <= kRandomButtonRight &&
+                    pointerY >= kRandomButtonTop && pointerY <= kRandomButtonBottom;
     if (onButton && pressed) {
         gRandomLevelRequested = true;
         requestScreenMode(Game);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/glyphs.h"
+#include "platform/hidden_video.h"
 
 class DialogButton {
 public:
@@ -209,17 +210,16 @@ static void layOut(Dialog& dialog, const char* question)
 
     // Without the font the buttons are still there, only unlabelled.
     std::string fontReason;
-    dialog.hasFont = loadGlyphFont("Tahoma MS", 16, 7, 400, dialog.font, fontReason);
+    dialog.hasFont = loadGlyphFont(kGameFontFace, 16, 7, 400, dialog.font, fontReason);
 }
 
-// SDL falls back on drivers that draw into memory when no display can be
-// reached; a question asked there would wait for an answer nobody can see.
+// A question asked on a video driver that shows nothing would wait for an
+// answer nobody can give.
 static bool showsWindows(std::string& reason)
 {
-    char name[32] = "";
-    SDL_VideoDriverName(name, sizeof name);
-    if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return true;
-    reason = std::string("no display to ask on (only the ") + name + " video driver)";
+    std::string name;
+    if (!onHiddenVideoDriver(name)) return true;
+    reason = "no display to ask on (only the " + name + " video driver)";
     return false;
 }
 

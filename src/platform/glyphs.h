@@ -25,6 +25,9 @@ public:
     GlyphBitmap glyphs[96];     // characters 32..127
 };
 
+// The face the game's texts are designed in.
+const char* const kGameFontFace = "Tahoma MS";
+
 // height is the cell height in pixels, width the average character width,
 // weight on the 100..900 scale (400 normal, 600 semi-bold). False, with the
 // reason, when no face can be found or loaded.

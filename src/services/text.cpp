@@ -11,8 +11,6 @@
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;
 
-static const char* kFontFace = "Tahoma MS";
-
 // glBitmap wants one bit per pixel, most significant bit first, rows from
 // the bottom up, while the glyph comes top row first with a coverage byte
 // per pixel. Half coverage or more inks the pixel.
@@ -55,10 +53,10 @@ static unsigned int createFont(int height, int width, int weight)
     unsigned int base = glGenLists(96);
     GlyphFont font;
     std::string reason;
-    if (loadGlyphFont(kFontFace, height, width, weight, font, reason))
+    if (loadGlyphFont(kGameFontFace, height, width, weight, font, reason))
         compileGlyphs(font, base);
     else
-        printf("  Failed to load font %s: %s\n", kFontFace, reason.c_str());
+        printf("  Failed to load font %s: %s\n", kGameFontFace, reason.c_str());
     return base;
 }
 

@@ -6,25 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "geom/view.h"
+#include "platform/hidden_video.h"
 #include "platform/x11_window.h"
 
 int gScreenWidth = kScreenWidth;
 int gScreenHeight = kScreenHeight;
 
-// When no display can be reached, SDL quietly falls back on a video driver
-// that draws into memory, and the game would run on where nobody can see
-// or stop it. That counts as SDL not starting, unless that driver was
-// asked for by name.
+// A game on a video driver that shows nothing would run on where nobody
+// can see or stop it. That counts as SDL not starting, unless that driver
+// was asked for by name.
 static bool fellBackOnHiddenVideo()
 {
-    char name[32] = "";
-    SDL_VideoDriverName(name, sizeof name);
-    if (getenv("SDL_VIDEODRIVER")) return false;
-    if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return false;
-    SDL_SetError("No display to show the game on (only the %s video driver)", name);
+    std::string name;
+    if (getenv("SDL_VIDEODRIVER") || !onHiddenVideoDriver(name)) return false;
+    SDL_SetError("No display to show the game on (only the %s video driver)", name.c_str());
     return true;
 }
 
