@@ -68,40 +68,57 @@ TEST_F(TrackTest, CursorAtTickZeroPointsRight)
     EXPECT_EQ(track.heading, 1.57079f);
 }
 
-// Whatever the moment, the piece is 75 px long, a look leaves the heading
-// alone and a commit stores the swung angle.
+// The cursor swings 0.75 rad either way around the heading with a period
+// of 2 pi / 0.0075 ms (about 838 ms), phased by the global tick count: at
+// a quarter period it is turned fully up, at three quarters fully down, at
+// half a period it is back to the right. A look leaves the heading alone,
+// a commit stores the swung angle. The expected points are worked out by
+// hand from the new track's end (100, 40) and heading 1.57079.
+class CursorCase {
+public:
+    uint32_t ticks;
+    Vec2 end;
+    float heading;        // after a commit
+};
+
 TEST_F(TrackTest, CursorSwingsAroundHeading)
 {
-    for (uint32_t ticks : {1u, 100u, 209u, 419u, 600u, 123456u, 4000000000u}) {
-        SCOPED_TRACE(ticks);
+    const CursorCase cases[] = {
+        {209, Vec2(154.877f, -11.122f), 2.32079f},     // a quarter period: turned up
+        {419, Vec2(175.0f, 40.052f), 1.57011f},        // half a period: right again
+        {628, Vec2(154.876f, 91.123f), 0.82079f},      // three quarters: turned down
+        {4000000000u, Vec2(156.232f, -9.628f), 2.29389f},
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE(c.ticks);
         Track t;
-        gNowTicks = ticks;
-        float swung = (float)(t.heading + 0.75 * std::sin(ticks * 0.0075));
+        gNowTicks = c.ticks;
 
         Vec2 looked = t.cursorPoint(false);
         EXPECT_EQ(t.heading, 1.57079f);
+        expectNear(looked, c.end, 0.002f);
         EXPECT_NEAR((looked - t.lastPoint()).length(), 75.0f, 0.001f);
-        expectNear(looked - t.lastPoint(), Vec2(std::sin(swung), std::cos(swung)) * 75.0f, 0.001f);
 
         Vec2 committed = t.cursorPoint(true);
         expectNear(committed, looked, 0);
-        EXPECT_FLOAT_EQ(t.heading, swung);
+        EXPECT_NEAR(t.heading, c.heading, 1e-5);
     }
 }
 
 // Committing keeps the swing's offset: the next piece swings around the
-// direction of the one just placed.
+// direction of the one just placed. Two pieces placed at full swing up
+// turn the heading by 1.5 rad, so the next straight piece points almost
+// straight up the screen.
 TEST_F(TrackTest, HeadingsAddUp)
 {
-    gNowTicks = 100;
-    double offset = 0.75 * std::sin(100 * 0.0075);
+    gNowTicks = 209;
     track.addPoint(track.cursorPoint(true));
     track.addPoint(track.cursorPoint(true));
-    EXPECT_NEAR(track.heading, 1.57079 + 2 * offset, 1e-5);
+    EXPECT_NEAR(track.heading, 3.07079, 1e-4);
 
     gNowTicks = 0;
     Vec2 straight = track.cursorPoint(false) - track.lastPoint();
-    expectNear(straight, Vec2(std::sin(track.heading), std::cos(track.heading)) * 75.0f, 0.001f);
+    expectNear(straight, Vec2(5.306f, -74.812f), 0.005f);
 }
 
 class CollisionCase {

@@ -201,6 +201,29 @@ TEST_F(TriangleTest, StageLayoutsAreReproducible)
     }
 }
 
+// A stage's layout comes from the C library's generator seeded with the
+// stage's index plus 44, two draws per triangle, x first: stage 1 is seeded
+// with 44, stage 10 with 53. The positions were worked out by replaying
+// those draws on their own.
+TEST_F(TriangleTest, StageLayoutsFollowTheirSeeds)
+{
+    gSelectedStage = 0;
+    TriangleSet first;
+    ASSERT_EQ(first.total, 1);
+    EXPECT_EQ(first.slots[0].x, 399.0f);
+    EXPECT_EQ(first.slots[0].y, 1048.0f);
+
+    gSelectedStage = 9;
+    TriangleSet last;
+    ASSERT_EQ(last.total, 20);
+    const Vec2 expected[] = {Vec2(428, 556), Vec2(792, 681), Vec2(1326, 559)};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(last.slots[i].x, expected[i].x);
+        EXPECT_EQ(last.slots[i].y, expected[i].y);
+    }
+}
+
 // Triangle i lies (i + 1) spacings of 350..549 px to the right and 70 px
 // per triangle lower, within a band of 1200 px.
 TEST_F(TriangleTest, StageTrianglesLieInTheirBands)
