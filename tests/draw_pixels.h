@@ -4,15 +4,11 @@
 
 #include <vector>
 
+#include "snapshot.h"
+
 // Pixels of one drawn frame, read back from the 800 x 600 GL window that
 // the drawing tests share. Coordinates are screen pixels, origin at the top
 // left, as the game draws them.
-class Rgb {
-public:
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
 
 class Frame {
 public:

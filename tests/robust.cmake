@@ -8,12 +8,12 @@ gtest_discover_tests(long_play_test
     DISCOVERY_TIMEOUT 60)
 
 # The real game on a private X display, started in working directories and
-# environments prepared by each case; the window harness does the rest:
+# environments prepared by each case; the test kit does the rest:
 # damaged data and missing devices (hostile), the copy installed into a
 # temporary prefix (installed), one session under valgrind (memcheck).
 function(add_robust_window_test name)
-    add_executable(${name}_tests window/harness.cpp robust/launch.cpp robust/${name}_test.cpp)
-    target_link_libraries(${name}_tests PRIVATE test_support GTest::gtest_main X11::X11)
+    add_executable(${name}_tests robust/${name}_test.cpp)
+    target_link_libraries(${name}_tests PRIVATE test_support GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE
         GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
         GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -2,11 +2,10 @@
 # real key and mouse events and judged from its pixels, output, exit status
 # and disk audio.
 add_executable(window_tests
-    window/harness.cpp
     window/startup_test.cpp
     window/play_test.cpp
 )
-target_link_libraries(window_tests PRIVATE test_support GTest::gtest_main X11::X11)
+target_link_libraries(window_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(window_tests PRIVATE
     GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

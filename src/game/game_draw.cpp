@@ -56,7 +56,6 @@ const TextLine kDriveHints[] = {
 // glColor3f keep the old alpha, and the HUD came out grey.
 const char* const kDoneMessage = "You are done here. Press ESC to save and return to menu.";
 
-const float kBudgetBarPitch = 3.2307692f;   // px from one budget bar to the next
 const float kArrowReach = 800.0f;           // px; farther triangles get the shortest arrow
 const float kArrowReachScale = 0.00125f;    // 1 / kArrowReach
 const float kMarkerRowStart = 30.0f;        // px, centre of the first marker

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "launch.h"
+#include "fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -96,10 +96,10 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
     const DataCase& c = GetParam();
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(makeWorkDir(game).empty());
-    copyData(game.workDir);
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
     damage(fs::path(game.workDir) / "data" / c.file, c.damage);
-    ASSERT_TRUE(startIn(game, {}));
+    ASSERT_TRUE(game.startIn({}));
 
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
@@ -182,13 +182,13 @@ TEST_F(HostileWindowTest, NoUsableFontIsReportedAndTheGameRuns)
 {
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(makeWorkDir(game).empty());
-    copyData(game.workDir);
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
     std::string config = game.workDir + "/fonts.conf";
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                              "<fontconfig><cachedir>"
                           << game.workDir << "/cache</cachedir></fontconfig>\n";
-    ASSERT_TRUE(startIn(game, {{"FONTCONFIG_FILE", config}, {"FONTCONFIG_PATH", game.workDir}}));
+    ASSERT_TRUE(game.startIn({{"FONTCONFIG_FILE", config}, {"FONTCONFIG_PATH", game.workDir}}));
 
     // Without glyphs the question may show no text, or no window at all;
     // either way No is the Escape key and anything else means full screen.
@@ -225,9 +225,9 @@ class NoDisplay : public HostileWindowTest, public ::testing::WithParamInterface
 
 TEST_P(NoDisplay, EndsWithStatusOneAndAMessage)
 {
-    ASSERT_FALSE(makeWorkDir(game).empty());
-    copyData(game.workDir);
-    ASSERT_TRUE(startIn(game, {{"DISPLAY", GetParam().display},
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
+    ASSERT_TRUE(game.startIn({{"DISPLAY", GetParam().display},
                                {"WAYLAND_DISPLAY", kUnset},
                                {"SDL_VIDEODRIVER", kUnset}}));
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game hangs without a display";

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "launch.h"
+#include "fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_FALSE(makeWorkDir(game).empty());
+        ASSERT_TRUE(game.makeWorkDir());
         prefix = fs::path(game.workDir) / "prefix";
         std::string command = std::string("\"" CMAKE_COMMAND "\" --install \"") + GLIDONAUT_BUILD_DIR +
                               "\" --prefix \"" + prefix.string() + "\" > \"" + game.workDir +
@@ -83,7 +83,7 @@ TEST_F(Installed, LauncherStartsTheGameWithItsData)
     game.workDir = elsewhere.string();
     bool started = false;
     startDisplay();
-    if (!HasFatalFailure()) started = startIn(game, {{"PATH", path}}, {"glidonaut"});
+    if (!HasFatalFailure()) started = game.startIn({{"PATH", path}}, {"glidonaut"});
     game.workDir = workDir;
     ASSERT_TRUE(started);
 

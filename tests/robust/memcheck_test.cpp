@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "launch.h"
+#include "fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -110,11 +110,11 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
 {
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(makeWorkDir(game).empty());
-    copyData(game.workDir);
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
     // One log per process: the question may be asked from a child process.
     std::string log = game.workDir + "/memcheck.%p.txt";
-    ASSERT_TRUE(startIn(game, {},
+    ASSERT_TRUE(game.startIn({},
                         {"valgrind", "--tool=memcheck", "--error-limit=no", "--num-callers=40",
                          "--leak-check=no", "--track-origins=no",
                          "--suppressions=" GLIDONAUT_SOURCE_DIR "/tests/robust/gl.supp",

@@ -54,15 +54,6 @@ std::vector<Point> findButtons(const Snapshot& s)
     return buttons;
 }
 
-int countLinesStartingWith(const std::string& text, const std::string& prefix)
-{
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) n += line.compare(0, prefix.size(), prefix) == 0;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
@@ -313,8 +304,8 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
 
     std::string out = game.output();
     SCOPED_TRACE("output:\n" + out);
-    EXPECT_EQ(countLinesStartingWith(out, "  Failed to load icon.bmp"), c.iconMessages);
-    EXPECT_EQ(countLinesStartingWith(out, "  Mix_LoadWAV: "), c.soundMessages);
+    EXPECT_EQ(countLines(out, "  Failed to load icon.bmp"), c.iconMessages);
+    EXPECT_EQ(countLines(out, "  Mix_LoadWAV: "), c.soundMessages);
     if (c.iconMessages > 0) {
         EXPECT_NE(out.find("  Failed to load icon.bmp\n"), std::string::npos);
     }

@@ -1,0 +1,240 @@
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "waiting.h"
+
+namespace fs = std::filesystem;
+
+const char* const kUnset = "\x01unset";
+
+// Waits for a child under a time limit and reaps it. True with its exit
+// status (128 + the signal when a signal ended it); false, with status -1,
+// when the time ran out and it had to be killed.
+static bool reap(pid_t pid, int timeoutMs, int& status)
+{
+    long long end = nowMs() + timeoutMs;
+    while (true) {
+        int raw;
+        pid_t r = waitpid(pid, &raw, WNOHANG);
+        if (r == pid) {
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) return false;
+        if (nowMs() >= end) {
+            ::kill(pid, SIGKILL);
+            while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+            }
+            status = -1;
+            return false;
+        }
+        sleepMs(10);
+    }
+}
+
+// A child started by a test ends with the test, even when the test itself
+// is killed (a time limit of CTest, a broken pipe) before it can clean up.
+static void dieWithParent(pid_t parent)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(125);
+}
+
+// The argument vector is made before the fork, so that the child has
+// nothing left to allocate before it runs the program.
+static std::vector<char*> argumentVector(std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    return args;
+}
+
+int runProgram(const std::vector<std::string>& argv, int timeoutMs)
+{
+    std::vector<std::string> strings = argv;
+    std::vector<char*> args = argumentVector(strings);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        dieWithParent(parent);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = -1;
+    return reap(pid, timeoutMs, status) ? status : -1;
+}
+
+bool GameProcess::makeWorkDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "glidonaut-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return false;
+    workDir = buffer.data();
+    outputPath = workDir + "/output.txt";
+    audioPath = workDir + "/audio.raw";
+    return true;
+}
+
+void GameProcess::copyData()
+{
+    fs::copy(fs::path(GLIDONAUT_SOURCE_DIR) / "data", fs::path(workDir) / "data",
+             fs::copy_options::recursive);
+}
+
+bool GameProcess::start(DataFolder data)
+{
+    if (!makeWorkDir()) return false;
+    if (data == DataFolder::Linked) {
+        std::error_code error;
+        fs::create_directory_symlink(fs::path(GLIDONAUT_SOURCE_DIR) / "data",
+                                     fs::path(workDir) / "data", error);
+        if (error) return false;
+    }
+    return startIn({});
+}
+
+bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
+{
+    if (argv.empty()) argv.push_back(GLIDONAUT_BINARY);
+    std::vector<char*> args = argumentVector(argv);
+    pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        dieWithParent(parent);
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open((workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(126);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", audioPath.c_str(), 1);
+        for (const auto& change : env) {
+            if (change.second == kUnset)
+                unsetenv(change.first.c_str());
+            else
+                setenv(change.first.c_str(), change.second.c_str(), 1);
+        }
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return true;
+}
+bool GameProcess::hasExited()
+{
+    if (pid <= 0) return true;
+    int raw;
+    if (waitpid(pid, &raw, WNOHANG) != pid) return false;
+    exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    pid = -1;
+    return true;
+}
+
+bool GameProcess::waitForExit(int timeoutMs)
+{
+    if (pid <= 0) return exitStatus >= 0;
+    bool exited = reap(pid, timeoutMs, exitStatus);
+    pid = -1;
+    return exited;
+}
+
+void GameProcess::kill()
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        int raw;
+        while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid = -1;
+}
+
+GameProcess::~GameProcess()
+{
+    kill();
+    if (!workDir.empty()) {
+        std::error_code error;
+        fs::remove_all(workDir, error);
+    }
+}
+
+std::string GameProcess::output() const
+{
+    std::ifstream in(outputPath);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t GameProcess::audioBytes() const
+{
+    std::error_code error;
+    auto size = fs::file_size(audioPath, error);
+    return error ? 0 : size_t(size);
+}
+
+std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
+{
+    std::ifstream in(audioPath, std::ios::binary);
+    in.seekg(std::streamoff(fromByte & ~size_t(1)));
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+int countLines(const std::string& output, const std::string& prefix)
+{
+    std::istringstream in(output);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+void becomeSubreaper()
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+}
+
+std::vector<int> childProcesses(const std::vector<int>& except)
+{
+    std::vector<int> found;
+    std::string self = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        int pid = atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.compare(0, 5, "PPid:") != 0) continue;
+            std::istringstream value(line.substr(5));
+            std::string parent;
+            value >> parent;
+            bool skip = false;
+            for (int e : except) skip = skip || e == pid;
+            if (parent == self && !skip) found.push_back(pid);
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}

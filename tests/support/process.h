@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The built game, and the small programs the tests drive it with, as child
+// processes of the test: started in a working directory of their own with
+// the environment the test chose, waited for under a time limit, killed
+// when the test ends however it ends.
+
+// Environment changes: a value sets the variable, kUnset removes it.
+extern const char* const kUnset;
+using EnvChanges = std::map<std::string, std::string>;
+
+// Runs a program (looked up on the PATH) to its end under a time limit;
+// its exit status, or -1 when it could not run or had to be killed.
+int runProgram(const std::vector<std::string>& argv, int timeoutMs);
+
+enum class DataFolder { Linked, Missing };
+
+// The game (or another program in its place: the installed launcher,
+// valgrind) running as a child process in a fresh temporary directory, with
+// SDL's disk audio writing into that directory unless the environment says
+// otherwise. Standard output goes to outputPath, standard error to
+// errors.txt beside it.
+class GameProcess {
+public:
+    pid_t pid = -1;
+    int exitStatus = -1;       // set once the process has been reaped
+    std::string workDir;
+    std::string outputPath;
+    std::string audioPath;
+
+    // A fresh temporary working directory, removed with the process; false
+    // when none can be made.
+    bool makeWorkDir();
+    // A copy of the source tree's data/ into the working directory.
+    void copyData();
+    // The working directory made, holding a link to the source tree's data/
+    // or nothing, and the built game started in it.
+    bool start(DataFolder data);
+    // Starts argv (the built game when empty) in workDir, which must exist.
+    bool startIn(const EnvChanges& env, std::vector<std::string> argv = {});
+    bool hasExited();
+    // True once the process ended within the time; on timeout it is killed.
+    bool waitForExit(int timeoutMs);
+    void kill();
+    ~GameProcess();
+
+    std::string output() const;
+    size_t audioBytes() const;
+    // 16-bit samples of the disk audio from a byte offset on.
+    std::vector<int16_t> audioSamples(size_t fromByte) const;
+};
+
+// Lines of the output that begin with the text.
+int countLines(const std::string& output, const std::string& prefix);
+
+// Makes this test process the reaper of every orphan the game leaves, so
+// that leftovers can be found after the game has exited.
+void becomeSubreaper();
+// Processes whose parent is this test process, apart from the ones named.
+std::vector<int> childProcesses(const std::vector<int>& except);

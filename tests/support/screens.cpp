@@ -1,0 +1,95 @@
+#include "screens.h"
+
+#include "game/game_draw.h"
+#include "menu/stages.h"
+
+const char* const kDialogTitle = "GLIDONAUT";
+const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
+
+// The random-level button at the bottom right has a dark grey frame, a
+// 3-pixel line, that no other screen draws, on the white background that
+// the title fade reaches only at its end. Its top edge is looked for along
+// the button short of the corners, its left edge below the top one.
+static bool buttonFrame(const Snapshot& s)
+{
+    int dark = 0, columns = 0;
+    for (int x = kRandomButtonLeft + 8; x < kRandomButtonRight - 5; x++, columns++)
+        dark += s.darkestLuminance(x, kRandomButtonTop - 3, x + 1, kRandomButtonTop + 4) < 130;
+    bool top = dark * 10 >= columns * 9;
+    bool left = s.countBelow(kRandomButtonLeft - 3, kRandomButtonTop + 5, kRandomButtonLeft + 4, kRandomButtonBottom - 4,
+                             130) >= 11;
+    return top && left && menuBackgroundLuminance(s) >= 230;
+}
+
+// Besides the button, the black title.
+bool looksLikeMenu(const Snapshot& s)
+{
+    if (!s.valid()) return false;
+    bool title = s.countBelow(290, 50, 510, 82, 100) > 20;
+    return buttonFrame(s) && title;
+}
+
+bool looksLikeMenuFrame(const Snapshot& s)
+{
+    return s.valid() && buttonFrame(s);
+}
+
+int menuBackgroundLuminance(const Snapshot& s)
+{
+    return s.medianLuminance(340, 215, 460, 285);
+}
+
+// The introduction page lies under a 70% white veil, so nothing of the level
+// is darker than about 178 there: not the bar of pieces along the top edge
+// and not the first triangle marker at the bottom left, both opaque black
+// in the other phases.
+static bool veiled(const Snapshot& s)
+{
+    return s.darkestLuminance(14, 564, 47, 597) >= 150 && s.darkestLuminance(0, 1, 800, 7) >= 150;
+}
+
+bool looksLikeIntro(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s) || !veiled(s)) return false;
+    bool heading = s.countBelow(95, 45, 330, 76, 150) > 30;
+    bool startHint = s.countBelow(95, 457, 330, 475, 150) > 15;
+    return heading && startHint;
+}
+
+bool looksLikeBuild(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s) || veiled(s)) return false;
+    return countBudgetBars(s) > 0;
+}
+
+// The mode hint at the top left stays while the bar of pieces is gone.
+bool looksLikeDriving(const Snapshot& s)
+{
+    if (!s.valid() || looksLikeMenu(s)) return false;
+    bool hint = s.countBelow(8, 22, 100, 36, 150) > 20;
+    return hint && countBudgetBars(s) == 0;
+}
+
+// The bars are 1 pixel wide and 5 high, and each placed piece takes the
+// rightmost one, so the position of the rightmost bar tells how many are
+// left. A bar is dark at y = 3 and has white below it; a piece of track
+// crossing the top edge is dark at both.
+static bool barAt(const Snapshot& s, int x)
+{
+    return s.at(x, 3).luminance() < 215 && s.at(x, 9).luminance() >= 215;
+}
+
+int countBudgetBars(const Snapshot& s)
+{
+    const float pitch = kBudgetBarPitch;
+    for (int x = s.width - 1; x >= 1; x--) {
+        if (!barAt(s, x)) continue;
+        int n = int((x - 1) / pitch + 0.5f) + 1;
+        // The two bars before it must be there as well.
+        int before1 = int(1 + pitch * (n - 2)), before2 = int(1 + pitch * (n - 3));
+        bool neighbours = n < 3 || ((barAt(s, before1) || barAt(s, before1 + 1)) &&
+                                    (barAt(s, before2) || barAt(s, before2 + 1)));
+        if (neighbours) return n;
+    }
+    return 0;
+}

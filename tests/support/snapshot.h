@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One pixel as a test reads it back, from a window or from a GL frame.
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int luminance() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+};
+
+// A copy of a window's pixels as the window showed them, or of a rectangle
+// of them; coordinates are always the window's, top-left origin.
+class Snapshot {
+public:
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    bool valid() const { return width > 0 && height > 0; }
+    Rgb at(int x, int y) const;
+    // Statistics over the pixels of the rectangle [x0, x1) x [y0, y1),
+    // clipped to the picture.
+    int medianLuminance(int x0, int y0, int x1, int y1) const;
+    int darkestLuminance(int x0, int y0, int x1, int y1) const;
+    int countBelow(int x0, int y0, int x1, int y1, int luminance) const;
+    // Writes the picture as a binary PPM; false when it cannot.
+    bool writePpm(const std::string& path) const;
+};

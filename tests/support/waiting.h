@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+// Time as the tests wait for things: whatever a test waits for, it polls
+// under a limit instead of sleeping a fixed time.
+void sleepMs(int ms);
+long long nowMs();
+// Calls done every stepMs until it says yes; false when the time ran out.
+bool pollUntil(const std::function<bool()>& done, int timeoutMs, int stepMs = 25);
