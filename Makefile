@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitized bench clean
+.PHONY: all deps configure build run test test-sanitized bench package clean
 
 all: build
 
@@ -39,6 +39,22 @@ bench: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	./$(BUILD_DIR)/bench/run_bench
+
+# The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in
+# Debian's layout for games, with Debian's hardening flags, packed by CPack
+# from the install rules.
+PACKAGE_DIR ?= $(BUILD_DIR)/package
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+package: deps
+	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_DEB_PACKAGE=ON \
+	    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DGLIDONAUT_BENCH=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	@rm -f $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/glidonaut_*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
 clean:
 	rm -rf $(BUILD_DIR)

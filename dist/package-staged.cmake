@@ -1,0 +1,67 @@
+# Run by cpack once the install rules have staged the package's files,
+# before it packs them: the program loses the compiler's notes as well as
+# its symbols, as Debian's own packages do, and the package's Depends come
+# from dpkg-shlibdeps on the staged program.
+#
+# One library needs more than dpkg-shlibdeps knows. sdl12-compat's symbols
+# file declares the classic SDL 1.2 (libsdl1.2debian) for every program that
+# uses only the classic interface, since either library would do for such a
+# program; apt would then install the classic one. The game is made and
+# tested on sdl12-compat, which its run path loads from the compat folder,
+# so it depends on the package that owns that library file instead, as that
+# package's shlibs file gives it, and leaves libsdl1.2debian out.
+set(program "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_GLIDONAUT_PROGRAM}")
+if(NOT EXISTS "${program}")
+    message(FATAL_ERROR "The staged program ${program} is missing")
+endif()
+execute_process(
+    COMMAND "${CPACK_GLIDONAUT_STRIP}" --remove-section=.comment --remove-section=.note "${program}"
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Cannot strip ${program}")
+endif()
+
+# dpkg-shlibdeps is meant to run at the top of a Debian source tree, on files
+# staged in a package tree with its DEBIAN folder: a copy of the program in
+# such a tree of its own keeps that folder out of the package.
+set(work "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+set(tree "debian/${CPACK_PACKAGE_NAME}")
+set(copy "${tree}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_GLIDONAUT_PROGRAM}")
+get_filename_component(copy_dir "${work}/${copy}" DIRECTORY)
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}/${tree}/DEBIAN" "${copy_dir}")
+file(WRITE "${work}/debian/control" "")
+file(COPY "${program}" DESTINATION "${copy_dir}")
+execute_process(
+    COMMAND dpkg-shlibdeps -O -xlibsdl1.2debian "${copy}"
+    WORKING_DIRECTORY "${work}"
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "dpkg-shlibdeps failed:\n${errors}")
+endif()
+if(errors)
+    message(WARNING "dpkg-shlibdeps: ${errors}")
+endif()
+if(NOT output MATCHES "shlibs:Depends=([^\n]*)")
+    message(FATAL_ERROR "dpkg-shlibdeps gave no Depends:\n${output}")
+endif()
+set(libraries "${CMAKE_MATCH_1}")
+
+# The owner of the compat library, and its shlibs line "libSDL-1.2 0 DEPENDENCY".
+execute_process(COMMAND dpkg-query -S "${CPACK_GLIDONAUT_SDL_LIBRARY}"
+    OUTPUT_VARIABLE owner RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:,]+)[:,]")
+    message(FATAL_ERROR "No package owns ${CPACK_GLIDONAUT_SDL_LIBRARY}")
+endif()
+set(owner "${CMAKE_MATCH_1}")
+execute_process(COMMAND dpkg-query --control-show "${owner}" shlibs
+    OUTPUT_VARIABLE shlibs RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT shlibs MATCHES "(^|\n)libSDL-1\\.2 0 ([^\n]+)")
+    message(FATAL_ERROR "${owner} declares no dependency for libSDL-1.2.so.0")
+endif()
+set(sdl "${CMAKE_MATCH_2}")
+
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libraries}, ${sdl}, ${CPACK_GLIDONAUT_FONT_DEPENDS}")
+message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
