@@ -29,6 +29,24 @@ add_robust_window_test(hostile)
 add_robust_window_test(installed)
 add_robust_window_test(memcheck)
 
+# The Debian package built by `make package`, checked, and as root installed
+# with apt, started and purged. Its cases share the package build, so they
+# run one at a time; the install holds a lock of the whole machine as well.
+find_package(ZLIB REQUIRED)
+add_executable(package_tests robust/package_test.cpp)
+target_link_libraries(package_tests PRIVATE test_support GTest::gtest_main ZLIB::ZLIB)
+target_compile_definitions(package_tests PRIVATE
+    GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    GLIDONAUT_VERSION="${PROJECT_VERSION}"
+    GLIDONAUT_APPSTREAM_ID="${GLIDONAUT_APPSTREAM_ID}"
+    GLIDONAUT_SDL_COMPAT_DIR="${GLIDONAUT_SDL_COMPAT_DIR}")
+add_dependencies(package_tests glidonaut)
+gtest_discover_tests(package_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 1500 LABELS package RESOURCE_LOCK glidonaut_package)
+
 # The sanitizer build runs every logic test program (one linking the game's
 # core without a display) as a whole under AddressSanitizer and
 # UndefinedBehaviorSanitizer; `make test` builds sanitized_tests and runs
