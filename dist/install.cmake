@@ -1,10 +1,11 @@
 # The install rules, shared by `cmake --install` and the Debian package.
 #
-# Two layouts of the same files. By default the launcher goes to bin/, the
-# program to libexec/glidonaut/ and the data to share/glidonaut/, which suits
-# a prefix in the home folder or /usr/local. The Debian package uses Debian's
-# layout for games: the launcher in games/, the program in
-# lib/games/glidonaut/ and the data in share/games/glidonaut/.
+# Two layouts of the same files. By default the launcher goes to bin/ and
+# the data to share/glidonaut/, which suits a prefix in the home folder or
+# /usr/local. The Debian package uses Debian's layout for games: the
+# launcher in games/ and the data in share/games/glidonaut/. The program
+# itself is started by the launcher only, so it lives in
+# libexec/glidonaut/ in both.
 include(GNUInstallDirs)
 
 option(GLIDONAUT_DEB_PACKAGE
@@ -16,13 +17,12 @@ set(GLIDONAUT_APPSTREAM_ID "org.example.glidonaut" CACHE STRING
 
 if(GLIDONAUT_DEB_PACKAGE)
     set(GLIDONAUT_LAUNCHER_DIR games)
-    set(GLIDONAUT_PROGRAM_DIR lib/games/glidonaut)
     set(GLIDONAUT_SHARE_DIR share/games/glidonaut)
 else()
     set(GLIDONAUT_LAUNCHER_DIR ${CMAKE_INSTALL_BINDIR})
-    set(GLIDONAUT_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/glidonaut)
     set(GLIDONAUT_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/glidonaut)
 endif()
+set(GLIDONAUT_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/glidonaut)
 set(GLIDONAUT_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/glidonaut)
 
 # The changelog is where a release is recorded: its newest entry gives the

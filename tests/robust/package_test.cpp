@@ -33,7 +33,7 @@ std::set<std::string> expectedFiles()
 {
     std::set<std::string> files = {
         "usr/games/glidonaut",
-        "usr/lib/games/glidonaut/glidonaut",
+        "usr/libexec/glidonaut/glidonaut",
         "usr/share/games/glidonaut/data/icon.bmp",
         "usr/share/games/glidonaut/data/collect.ogg",
         "usr/share/games/glidonaut/data/jump.ogg",
@@ -287,7 +287,7 @@ TEST_F(Package, PassesLintian)
         if (line.rfind("O: ", 0) == 0) overridden.push_back(line);
     ASSERT_EQ(overridden.size(), 1u) << shown.output;
     EXPECT_EQ(overridden[0], std::string("O: glidonaut: custom-library-search-path RUNPATH ") + kCompatDir +
-                                 " [usr/lib/games/glidonaut/glidonaut]");
+                                 " [usr/libexec/glidonaut/glidonaut]");
 }
 
 // Exactly the game's files in Debian's layout for games; a stripped program
@@ -308,7 +308,7 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
                   readFile(fs::path(GLIDONAUT_SOURCE_DIR) / "data" / f))
             << f;
 
-    std::string program = (root / "usr/lib/games/glidonaut/glidonaut").string();
+    std::string program = (root / "usr/libexec/glidonaut/glidonaut").string();
     Result sections = run("readelf --section-headers --wide " + shellQuoted(program));
     ASSERT_EQ(sections.status, 0) << sections.output;
     for (const char* section : {" .symtab ", " .debug_info ", " .comment "})
