@@ -176,8 +176,8 @@ Png readPng(const std::string& data)
     return png;
 }
 
-// Whether the loader, asked to list what it would load for the program,
-// takes this library from this folder.
+// The file the loader would take the library from for the program, as it
+// lists it without running the program.
 std::string loadedFrom(const std::string& program, const std::string& library)
 {
     Result r = run("LD_TRACE_LOADED_OBJECTS=1 " + shellQuoted(program));
@@ -204,7 +204,9 @@ protected:
     // built or brought up to date and packed again.
     void buildPackage()
     {
-        Result r = run("make -C " + shellQuoted(GLIDONAUT_SOURCE_DIR) + " package BUILD_DIR=" +
+        // A make that runs the tests must not hand its job slots down.
+        Result r = run("env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C " +
+                       shellQuoted(GLIDONAUT_SOURCE_DIR) + " package BUILD_DIR=" +
                        shellQuoted(GLIDONAUT_BUILD_DIR));
         ASSERT_EQ(r.status, 0) << r.output;
         Result arch = run("dpkg --print-architecture");
