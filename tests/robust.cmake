@@ -18,7 +18,8 @@ function(add_robust_window_test name)
         GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
         GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
-        CMAKE_COMMAND="${CMAKE_COMMAND}")
+        CMAKE_COMMAND="${CMAKE_COMMAND}"
+        GLIDONAUT_APPSTREAM_ID="${GLIDONAUT_APPSTREAM_ID}")
     add_dependencies(${name}_tests glidonaut)
     gtest_discover_tests(${name}_tests
         DISCOVERY_TIMEOUT 60

@@ -1,7 +1,7 @@
 // The game as a user gets it from `cmake --install`: installed into a
 // fresh prefix and started through its launcher from an unrelated
-// directory, it finds its data; the desktop entry and the icon are where
-// desktops look for them.
+// directory, it finds its data; the desktop entry, the icons, the AppStream
+// metadata and the manual page are where desktops and man look for them.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,12 @@ TEST_F(Installed, LaysOutTheFreedesktopFiles)
     EXPECT_EQ(icon.substr(12, 4), "IHDR");
     EXPECT_EQ(be32(16), 32u) << "the icon sits in the 32x32 folder";
     EXPECT_EQ(be32(20), 32u);
+
+    for (const char* size : {"16x16", "24x24", "48x48", "64x64", "128x128", "256x256"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/glidonaut.png")) << size;
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/glidonaut.svg"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/metainfo/" GLIDONAUT_APPSTREAM_ID ".metainfo.xml"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man6/glidonaut.6.gz"));
 }
 
 // Started from a directory without data/, through the launcher on the
