@@ -71,9 +71,10 @@ TEST_F(Installed, LaysOutTheFreedesktopFiles)
     EXPECT_EQ(be32(16), 32u) << "the icon sits in the 32x32 folder";
     EXPECT_EQ(be32(20), 32u);
 
+    fs::path icons = prefix / "share/icons/hicolor";
     for (const char* size : {"16x16", "24x24", "48x48", "64x64", "128x128", "256x256"})
-        EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor" / size / "apps/glidonaut.png")) << size;
-    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/glidonaut.svg"));
+        EXPECT_TRUE(fs::is_regular_file(icons / size / "apps/glidonaut.png")) << size;
+    EXPECT_TRUE(fs::is_regular_file(icons / "scalable/apps/glidonaut.svg"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/metainfo/" GLIDONAUT_APPSTREAM_ID ".metainfo.xml"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man6/glidonaut.6.gz"));
 }

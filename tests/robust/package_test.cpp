@@ -347,7 +347,8 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
     for (const std::string& line : lines(tree.output))
         for (const char* kind : {"E: ", "W: ", "I: ", "P: "}) EXPECT_NE(line.rfind(kind, 0), 0u) << line;
 
-    std::string changelog = run("zcat " + shellQuoted((root / "usr/share/doc/glidonaut/changelog.gz").string())).output;
+    fs::path changelogPath = root / "usr/share/doc/glidonaut/changelog.gz";
+    std::string changelog = run("zcat " + shellQuoted(changelogPath.string())).output;
     EXPECT_EQ(changelog.rfind("glidonaut (" GLIDONAUT_VERSION ") ", 0), 0u) << changelog;
     Result page = run("zcat " + shellQuoted((root / "usr/share/man/man6/glidonaut.6.gz").string()));
     for (const char* section : {".SH NAME", ".SH CONTROLS", ".SH FILES", ".SH \"EXIT STATUS\""})
