@@ -468,6 +468,13 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
     ASSERT_TRUE(started);
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
+    // The window offers the desktop the game's 32-pixel icon, which the
+    // classic SDL 1.2 would not.
+    int width = 0, height = 0;
+    std::vector<Rgb> icon;
+    EXPECT_TRUE(x.icon(w, width, height, icon));
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 32);
     quitFromMenu(w);
     std::string output = game.output();
     EXPECT_EQ(countLines(output, "  Mix_LoadWAV"), 0) << output;
