@@ -468,8 +468,8 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
     ASSERT_TRUE(started);
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
-    // The window offers the desktop the game's 32-pixel icon, which the
-    // classic SDL 1.2 would not.
+    // The window offers the desktop the game's 32-pixel icon, read from the
+    // installed data.
     int width = 0, height = 0;
     std::vector<Rgb> icon;
     EXPECT_TRUE(x.icon(w, width, height, icon));
