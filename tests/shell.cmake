@@ -16,3 +16,7 @@ gtest_discover_tests(shell_text_tests)
 add_executable(shell_dialog_tests shell_dialog_test.cpp)
 target_link_libraries(shell_dialog_tests PRIVATE glidonaut_core test_support GTest::gtest_main)
 gtest_discover_tests(shell_dialog_tests)
+
+add_executable(shell_font_tests shell_fonts_test.cpp)
+target_link_libraries(shell_font_tests PRIVATE glidonaut_core test_support GTest::gtest_main)
+gtest_discover_tests(shell_font_tests)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
+#include "font_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -185,9 +186,12 @@ TEST_F(HostileWindowTest, NoUsableFontIsReportedAndTheGameRuns)
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
     std::string config = game.workDir + "/fonts.conf";
+    // The game looks in the folder of Tahoma-like faces by itself; hidden,
+    // it stands for a machine without them.
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                              "<fontconfig><cachedir>"
-                          << game.workDir << "/cache</cachedir></fontconfig>\n";
+                          << game.workDir << "/cache</cachedir><selectfont><rejectfont><glob>"
+                          << kDesignFontFolder << "/*</glob></rejectfont></selectfont></fontconfig>\n";
     ASSERT_TRUE(game.startIn({{"FONTCONFIG_FILE", config}, {"FONTCONFIG_PATH", game.workDir}}));
 
     // Without glyphs the question may show no text, or no window at all;

@@ -1,0 +1,113 @@
+// Which face the game's font request finds, on this machine and on one
+// with only DejaVu, and how wide its texts come out against Tahoma's
+// widths, which the game's layout was made for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "font_setup.h"
+#include "platform/glyphs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Fonts { System, DejaVuOnly };
+
+struct FontsCase {
+    const char* name;
+    Fonts fonts;
+    const char* family;
+    const char* regularFile;   // file names of the matched faces
+    const char* boldFile;
+};
+
+void PrintTo(const FontsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FontMatch : public ::testing::TestWithParam<FontsCase> {
+protected:
+    std::string dir;
+    std::unique_ptr<FontConfigScope> scope;
+
+    void SetUp() override
+    {
+        if (GetParam().fonts == Fonts::System) return;
+        std::string pattern = (fs::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
+    }
+
+    void TearDown() override
+    {
+        scope.reset();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+
+int advanceOf(const GlyphFont& font, const std::string& text)
+{
+    int width = 0;
+    for (char c : text) width += font.glyphs[c - 32].advance;
+    return width;
+}
+
+int asciiRoom(const GlyphFont& font)
+{
+    int room = 0;
+    for (int code = 32; code < 127; code++) room += font.glyphs[code - 32].advance;
+    return room;
+}
+
+// The room the 95 printable ASCII characters take in Tahoma at the game's
+// two requests, and the random-level label's width in the small font.
+const int kTahomaSmallRoom = 520;   // 12 px high, 6 wide, weight 400
+const int kTahomaLargeRoom = 850;   // 24 px high, 10 wide, weight 600 (Tahoma Bold)
+const int kTahomaLabelWidth = 115;
+const char* const kLabel = " Click for [R]andom Level";
+
+TEST_P(FontMatch, FindsTheFaceForTahomaMsAndItsBoldForSemiBold)
+{
+    const FontsCase& c = GetParam();
+    GlyphFont small, large;
+    std::string reason;
+    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, small, reason)) << reason;
+    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, large, reason)) << reason;
+    EXPECT_EQ(small.family, c.family);
+    EXPECT_EQ(large.family, c.family);
+    EXPECT_EQ(fs::path(small.file).filename(), c.regularFile);
+    EXPECT_EQ(fs::path(large.file).filename(), c.boldFile);
+}
+
+// Whatever the face, the printable characters take about the room Tahoma
+// gives them, so the texts fit where they were laid out; DejaVu's own
+// average width, of the old lower-case kind, once made them a third wider.
+TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
+{
+    GlyphFont small, large;
+    std::string reason;
+    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, small, reason)) << reason;
+    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, large, reason)) << reason;
+    EXPECT_NEAR(asciiRoom(small), kTahomaSmallRoom, kTahomaSmallRoom * 4 / 100);
+    EXPECT_NEAR(asciiRoom(large), kTahomaLargeRoom, kTahomaLargeRoom * 4 / 100);
+    EXPECT_NEAR(advanceOf(small, kLabel), kTahomaLabelWidth, kTahomaLabelWidth * 5 / 100);
+    if (GetParam().fonts == Fonts::System) {
+        EXPECT_EQ(asciiRoom(small), kTahomaSmallRoom);
+        EXPECT_EQ(asciiRoom(large), kTahomaLargeRoom);
+        EXPECT_EQ(advanceOf(small, kLabel), kTahomaLabelWidth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, FontMatch,
+    ::testing::Values(FontsCase{"WithWineFonts", Fonts::System, "Tahoma", "tahoma.ttf", "tahomabd.ttf"},
+                      FontsCase{"DejaVuOnly", Fonts::DejaVuOnly, "DejaVu Sans", "DejaVuSans.ttf",
+                                "DejaVuSans-Bold.ttf"}),
+    [](const ::testing::TestParamInfo<FontsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "font_setup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+const char* const kDesignFontFolder = "/usr/share/wine/fonts";
+const char* const kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+
+std::string writeFontConfig(const std::string& dir, const std::vector<std::string>& folders)
+{
+    std::string path = dir + "/fonts.conf";
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+    for (const std::string& folder : folders) out << "  <dir>" << folder << "</dir>\n";
+    out << "  <cachedir>" << dir << "/font-cache</cachedir>\n";
+    if (std::find(folders.begin(), folders.end(), kDesignFontFolder) == folders.end())
+        out << "  <selectfont><rejectfont><glob>" << kDesignFontFolder
+            << "/*</glob></rejectfont></selectfont>\n";
+    out << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
+    return path;
+}
+
+FontConfigScope::FontConfigScope(const std::string& file)
+{
+    const char* value = getenv("FONTCONFIG_FILE");
+    hadValue = value != nullptr;
+    if (value) previous = value;
+    setenv("FONTCONFIG_FILE", file.c_str(), 1);
+}
+
+FontConfigScope::~FontConfigScope()
+{
+    if (hadValue)
+        setenv("FONTCONFIG_FILE", previous.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+}

@@ -1,0 +1,169 @@
+// The game's texts in the real window at the widths their face gives: the
+// face that the game's own font matching finds here (Wine's Tahoma, the
+// face the layout was made for) and the one a machine with only DejaVu
+// gives. The random-level label stays inside its button either way.
+#include "harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "font_setup.h"
+#include "platform/glyphs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Fonts { System, DejaVuOnly };
+
+struct FontsCase {
+    const char* name;
+    Fonts fonts;
+    const char* family;
+};
+
+void PrintTo(const FontsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The columns a text inks when drawn from x, as the glyph bitmaps give
+// them: a pixel is inked at half coverage or more.
+struct Span {
+    int left = -1;
+    int right = -1;
+};
+
+Span inkOf(const GlyphFont& font, const std::string& text, int x)
+{
+    Span span;
+    for (char c : text) {
+        const GlyphBitmap& glyph = font.glyphs[c - 32];
+        for (int row = 0; row < glyph.rows; row++)
+            for (int column = 0; column < glyph.width; column++) {
+                if (glyph.coverage[size_t(row) * glyph.width + column] < 128) continue;
+                int at = x + glyph.left + column;
+                if (span.left < 0 || at < span.left) span.left = at;
+                span.right = std::max(span.right, at);
+            }
+        x += glyph.advance;
+    }
+    return span;
+}
+
+int advanceOf(const GlyphFont& font, const std::string& text)
+{
+    int width = 0;
+    for (char c : text) width += font.glyphs[c - 32].advance;
+    return width;
+}
+
+// The columns of the rows [y0, y1) between x0 and x1 that hold a pixel
+// darker than the luminance.
+Span inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
+{
+    Span span;
+    for (int x = x0; x < x1; x++) {
+        if (s.countBelow(x, y0, x + 1, y1, luminance) == 0) continue;
+        if (span.left < 0) span.left = x;
+        span.right = x;
+    }
+    return span;
+}
+
+class TextWidthTest : public GameWindowTest, public ::testing::WithParamInterface<FontsCase> {
+protected:
+    std::string dir;
+    std::unique_ptr<FontConfigScope> scope;
+    GlyphFont small, large;
+
+    // The game and this test see the same fonts: the game inherits the
+    // set-up chosen here.
+    void useFonts()
+    {
+        if (GetParam().fonts == Fonts::DejaVuOnly) {
+            std::string pattern = (fs::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
+            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+            dir = pattern;
+            scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
+        }
+        std::string reason;
+        ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, small, reason)) << reason;
+        ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, large, reason)) << reason;
+        ASSERT_EQ(small.family, GetParam().family);
+        ASSERT_EQ(large.family, GetParam().family);
+    }
+
+    void TearDown() override
+    {
+        GameWindowTest::TearDown();
+        scope.reset();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+
+// The button spans x = 642 to 795 under a frame 3 pixels wide; the label
+// starts at x = 656 on the baseline y = 589. The title is centred on
+// x = 400 on the baseline y = 75.
+TEST_P(TextWidthTest, MenuLabelFitsItsButtonAndTheTitleHasItsWidth)
+{
+    useFonts();
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    Snapshot menu = x.grab(w);
+    ASSERT_TRUE(menu.valid());
+
+    const std::string label = " Click for [R]andom Level";
+    Span labelExpected = inkOf(small, label, 656);
+    EXPECT_LT(labelExpected.right, 793) << "the face's label is wider than its button";
+    // Inside the frame: the label's rows between the frame's sides.
+    Span labelSeen = inkIn(menu, 645, 793, 589 - small.ascent, 589 + small.descent, 128);
+    EXPECT_EQ(labelSeen.left, labelExpected.left) << keepPicture(menu);
+    EXPECT_EQ(labelSeen.right, labelExpected.right) << keepPicture(menu);
+    // Nothing of it beyond the button's right side.
+    EXPECT_EQ(menu.countBelow(798, 578, 800, 593, 128), 0) << keepPicture(menu);
+
+    const std::string title = "D I D O Z E D U R";
+    int titleX = 400 - advanceOf(large, title) / 2;
+    Span titleExpected = inkOf(large, title, titleX);
+    Span titleSeen = inkIn(menu, 150, 650, 75 - large.ascent, 75 + large.descent, 60);
+    EXPECT_EQ(titleSeen.left, titleExpected.left) << keepPicture(menu);
+    EXPECT_EQ(titleSeen.right, titleExpected.right) << keepPicture(menu);
+}
+
+// The introduction page's start hint and its longest line, black on the
+// veiled level, from x = 100.
+TEST_P(TextWidthTest, IntroductionLinesHaveTheirWidths)
+{
+    useFonts();
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = launchToMenu();
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(pressUntil(w, "space", looksLikeIntro));
+    Snapshot intro = x.grab(w);
+    ASSERT_TRUE(looksLikeIntro(intro));
+
+    const struct {
+        const char* text;
+        int y;
+    } lines[] = {{"Press SPACE to START when ready.", 470},
+                 {"Red-Black arrows show you the direction and distance of the next triangle.", 420}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text);
+        Span expected = inkOf(small, line.text, 100);
+        EXPECT_LT(expected.right, 800);
+        Span seen = inkIn(intro, 80, 800, line.y - small.ascent, line.y + small.descent, 100);
+        EXPECT_EQ(seen.left, expected.left) << keepPicture(intro);
+        EXPECT_EQ(seen.right, expected.right) << keepPicture(intro);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, TextWidthTest,
+    ::testing::Values(FontsCase{"WithWineFonts", Fonts::System, "Tahoma"},
+                      FontsCase{"DejaVuOnly", Fonts::DejaVuOnly, "DejaVu Sans"}),
+    [](const ::testing::TestParamInfo<FontsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
