@@ -176,7 +176,17 @@ void endOverlay2D()
     glPopMatrix();
 }
 
+// The frame is cleared to alpha 0 and blending leaves alpha below 1 where
+// it draws, but a compositor that honours a window's alpha (native
+// Wayland, or a composited X desktop giving the window an alpha visual)
+// would show the desktop through such pixels. Every frame is made opaque,
+// its alpha channel alone filled with 1, just before it is shown.
 void swapWindowBuffers()
 {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     SDL_GL_SwapBuffers();
 }

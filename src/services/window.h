@@ -15,5 +15,5 @@ void initGlState(int width, int height);
 void beginOverlay2D(float width, float height);
 void endOverlay2D();
 
-// Shows the frame just drawn.
+// Makes the frame just drawn opaque and shows it.
 void swapWindowBuffers();
