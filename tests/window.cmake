@@ -6,6 +6,7 @@ add_executable(window_tests
     window/play_test.cpp
     window/text_width_test.cpp
     window/opaque_test.cpp
+    window/full_screen_test.cpp
 )
 target_link_libraries(window_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(window_tests PRIVATE

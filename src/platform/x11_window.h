@@ -15,4 +15,11 @@ public:
     bool find();
     void lock();
     void unlock();
+
+    // Whether a window manager runs that makes windows full screen when
+    // asked (it names _NET_WM_STATE_FULLSCREEN among what it supports).
+    bool windowManagerDoesFullScreen();
+    // Gives the window the whole screen and raises it, as a window manager
+    // does for a full-screen window.
+    void coverScreen();
 };

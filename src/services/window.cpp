@@ -101,6 +101,19 @@ static void giveIconTitle(const char* title)
     x11.unlock();
 }
 
+// SDL asks the window manager for full screen and draws the picture scaled
+// for the whole screen at once. Where no window manager answers (a bare X
+// server, a kiosk session), the window would stay at its own size and show
+// only part of the picture: the game gives it the whole screen itself.
+static void coverScreenWithoutWindowManager()
+{
+    X11Window x11;
+    if (!x11.find()) return;
+    x11.lock();
+    if (!x11.windowManagerDoesFullScreen()) x11.coverScreen();
+    x11.unlock();
+}
+
 // The window takes the display's own colour depth; the requested depth is
 // not used. Buffer swaps do not wait for the vertical retrace, so the frame
 // floor of the loop is the only limit on the frame rate.
@@ -131,6 +144,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         exit(1);
     }
     giveIconTitle(kIconTitle);
+    if (fullScreen) coverScreenWithoutWindowManager();
 }
 
 // The perspective projection is the base under the 2D overlay; nothing is
