@@ -230,6 +230,9 @@ DialogAnswer askYesNo(const char* title, const char* question, std::string& reas
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         reason = std::string("no display to ask on: ") + SDL_GetError();
+        // What the failed start left half done is undone, so that a later
+        // start of video fails again with its reason.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return DialogFailed;
     }
 

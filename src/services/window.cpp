@@ -27,12 +27,27 @@ static bool fellBackOnHiddenVideo()
     return true;
 }
 
+// SDL 1.2's layer over SDL 2 reports success for a start of video that
+// already failed once in this process (the full-screen question tries
+// first), with video still off and no error text left. Shut down and
+// started again, video fails again and says why.
+static bool startVideo()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_SetError("video did not start");
+    return false;
+}
+
 // A machine without a usable sound device still plays the game, silently:
 // video is started first and audio joins it, and when audio cannot start
 // the sound bank reports each sample it then cannot load.
 static bool startSdl()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    if (!startVideo()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) printf("  No sound: %s\n", SDL_GetError());
     return true;
 }

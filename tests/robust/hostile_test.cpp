@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,34 +215,52 @@ TEST_F(HostileWindowTest, NoUsableFontIsReportedAndTheGameRuns)
     EXPECT_EQ(countLines(output, kSoundMessage), 0);
 }
 
-// Without a display the game says why and ends with status 1, at once.
+// Without a display the game says why and ends with status 1, at once. The
+// reason is SDL's own, also when the full-screen question has already
+// failed to start video the same way; a video driver asked for by name
+// that cannot start says so.
 struct DisplayCase {
     const char* name;
     const char* display;
+    const char* driver;
+    const char* message;   // the whole line, or its start when it ends in ": "
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* os)
 {
-    *os << "DISPLAY " << (c.display == kUnset ? "unset" : c.display);
+    *os << "DISPLAY " << (c.display == kUnset ? "unset" : c.display) << ", SDL_VIDEODRIVER "
+        << (c.driver == kUnset ? "unset" : c.driver);
 }
 
 class NoDisplay : public HostileWindowTest, public ::testing::WithParamInterface<DisplayCase> {};
 
-TEST_P(NoDisplay, EndsWithStatusOneAndAMessage)
+TEST_P(NoDisplay, EndsWithStatusOneAndTheReason)
 {
+    const DisplayCase& c = GetParam();
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
-    ASSERT_TRUE(game.startIn({{"DISPLAY", GetParam().display},
+    ASSERT_TRUE(game.startIn({{"DISPLAY", c.display},
                                {"WAYLAND_DISPLAY", kUnset},
-                               {"SDL_VIDEODRIVER", kUnset}}));
+                               {"SDL_VIDEODRIVER", c.driver}}));
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game hangs without a display";
     std::string output = game.output();
     SCOPED_TRACE("output:\n" + output);
     EXPECT_EQ(game.exitStatus, 1);
-    int messages = countLines(output, "Couldn't initialize SDL: ") +
-                   countLines(output, "Couldn't get video information: ") +
-                   countLines(output, "Couldn't set video mode: ");
-    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(countLines(output, "Couldn't initialize SDL: "), 1);
+    EXPECT_EQ(countLines(output, "Couldn't get video information: "), 0);
+    EXPECT_EQ(countLines(output, "Couldn't set video mode: "), 0);
+    std::string message = c.message;
+    bool prefix = message.compare(message.size() - 2, 2, ": ") == 0;
+    std::istringstream lines(output);
+    std::string line;
+    int matching = 0;
+    while (std::getline(lines, line)) {
+        if (prefix)
+            matching += line.compare(0, message.size(), message) == 0 && line.size() > message.size();
+        else
+            matching += line == message;
+    }
+    EXPECT_EQ(matching, 1) << "expected the line \"" << message << (prefix ? "...\"" : "\"");
 }
 
 std::string displayCaseName(const ::testing::TestParamInfo<DisplayCase>& info)
@@ -249,7 +268,14 @@ std::string displayCaseName(const ::testing::TestParamInfo<DisplayCase>& info)
     return info.param.name;
 }
 
-const DisplayCase kDisplayCases[] = {{"Unset", kUnset}, {"DeadServer", ":1999"}};
+const DisplayCase kDisplayCases[] = {
+    {"Unset", kUnset, kUnset, "Couldn't initialize SDL: "},
+    {"DeadServer", ":1999", kUnset, "Couldn't initialize SDL: "},
+    {"X11AskedForWithDeadServer", ":1999", "x11", "Couldn't initialize SDL: x11 not available"},
+    {"X11AskedForWithoutDisplay", kUnset, "x11", "Couldn't initialize SDL: x11 not available"},
+    {"WaylandAskedForWithoutCompositor", kUnset, "wayland",
+     "Couldn't initialize SDL: wayland not available"},
+};
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
                          displayCaseName);
