@@ -130,7 +130,7 @@ TEST_F(QuestionDialog, KeysAndClicksGiveTheirAnswersToAFocusedWindow)
         SCOPED_TRACE(c.name);
         startHelper(c.action);
         std::string reason;
-        DialogAnswer answer = askYesNo(kDialogTitle, "Fullscreen?", reason);
+        DialogAnswer answer = askYesNo(kDialogTitle, "Fullscreen?", nullptr, reason);
         EXPECT_EQ(answer, c.answer) << reason;
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
         finishHelper();
@@ -143,7 +143,7 @@ TEST_F(QuestionDialog, TheGameWindowOpensAfterTheAnswer)
 {
     startHelper(holdKey("Escape"));
     std::string reason;
-    ASSERT_EQ(askYesNo(kDialogTitle, "Fullscreen?", reason), DialogNo) << reason;
+    ASSERT_EQ(askYesNo(kDialogTitle, "Fullscreen?", nullptr, reason), DialogNo) << reason;
     finishHelper();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0) << SDL_GetError();
     SDL_WM_SetCaption("Glidonaut", "icon");
@@ -168,7 +168,7 @@ TEST_F(QuestionDialog, ClosingTheWindowLeavesTheQuestionUnanswered)
         }, kQuestionMs, 100);
     });
     std::string reason;
-    EXPECT_EQ(askYesNo(kDialogTitle, "Fullscreen?", reason), DialogFailed);
+    EXPECT_EQ(askYesNo(kDialogTitle, "Fullscreen?", nullptr, reason), DialogFailed);
     EXPECT_FALSE(reason.empty());
     finishHelper();
     EXPECT_GT(closes.load(), 0) << "the question's window never showed";
@@ -179,7 +179,7 @@ TEST(QuestionWithoutDisplay, FailsWithAReasonAtOnce)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::string reason;
-    EXPECT_EQ(askYesNo("GLIDONAUT", "Fullscreen?", reason), DialogFailed);
+    EXPECT_EQ(askYesNo("GLIDONAUT", "Fullscreen?", nullptr, reason), DialogFailed);
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <cstdio>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "app/startup.h"
 #include "platform/dialog.h"
 #include "services/input.h"
+#include "services/window.h"
 
 // Messages go to wherever the launcher pointed standard output, a line at a
 // time, so that each shows up as soon as it is printed.
@@ -17,8 +19,12 @@ static void initConsole()
 // means full screen, as any other answer does.
 static bool askFullScreen()
 {
+    // The question shows the game's icon too; whether it loads is told
+    // once, when the game window gets it.
     std::string reason;
-    DialogAnswer answer = askYesNo("GLIDONAUT", "Fullscreen?", reason);
+    SDL_Surface* icon = loadIcon();
+    DialogAnswer answer = askYesNo("GLIDONAUT", "Fullscreen?", icon, reason);
+    SDL_FreeSurface(icon);
     if (answer == DialogFailed)
         printf("Couldn't ask whether to play full screen (%s); going full screen\n",
                reason.c_str());

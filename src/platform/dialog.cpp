@@ -225,7 +225,8 @@ static bool showsWindows(std::string& reason)
 
 // The video is started only for the question and shut down again after
 // it, so that the game's own start of SDL begins from nothing.
-DialogAnswer askYesNo(const char* title, const char* question, std::string& reason)
+DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
+                      std::string& reason)
 {
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -240,6 +241,7 @@ DialogAnswer askYesNo(const char* title, const char* question, std::string& reas
     Dialog dialog;
     if (showsWindows(reason)) {
         SDL_WM_SetCaption(title, title);
+        if (icon) SDL_WM_SetIcon(icon, nullptr);
         dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
         if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
     }

@@ -18,6 +18,10 @@ const int kDialogButtonTop = 66;
 const int kDialogYesLeft = 36;
 const int kDialogNoLeft = 128;
 
-// Asks the question and waits for the answer. DialogFailed when no window
-// could be shown or it was closed unanswered; why goes into reason.
-DialogAnswer askYesNo(const char* title, const char* question, std::string& reason);
+struct SDL_Surface;
+
+// Asks the question and waits for the answer, in a window that offers the
+// icon given (none: SDL's own). DialogFailed when no window could be shown
+// or it was closed unanswered; why goes into reason.
+DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
+                      std::string& reason);

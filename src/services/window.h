@@ -9,6 +9,12 @@ const char* const kWindowCaption = "Glidonaut | 48 hour game for KX#9";
 extern int gScreenWidth;
 extern int gScreenHeight;
 
+struct SDL_Surface;
+
+// The window icon from data/icon.bmp, shrunk when it is larger than window
+// systems take; null when the file does not load. The caller frees it.
+SDL_Surface* loadIcon();
+
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen);
 void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen);
 void initGlState(int width, int height);

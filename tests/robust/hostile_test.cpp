@@ -92,7 +92,8 @@ void PrintTo(const DataCase& c, std::ostream* os)
 class DamagedData : public HostileWindowTest, public ::testing::WithParamInterface<DataCase> {};
 
 // Every damaged file is reported on its own line and skipped; the game
-// reaches its menu and quits normally. A huge but valid icon is no fault.
+// reaches its menu and quits normally. A huge but valid icon is no fault:
+// the window gets it, shrunk.
 TEST_P(DamagedData, IsReportedAndTheGameRuns)
 {
     const DataCase& c = GetParam();
@@ -105,14 +106,37 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
 
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
+    bool huge = c.damage == Damage::HugeBitmap;
+    if (huge) {
+        // Shrunk to 256 x 256, the stripes 64 pixels wide of blue, green
+        // and red come out 4 pixels wide.
+        int width = 0, height = 0;
+        std::vector<Rgb> icon;
+        ASSERT_TRUE(x.icon(w, width, height, icon)) << "the window offers no icon";
+        EXPECT_EQ(width, 256);
+        EXPECT_EQ(height, 256);
+        if (width == 256 && height == 256) {
+            const struct {
+                int x;
+                Rgb colour;
+            } stripes[] = {{1, {0, 0, 0xc0}}, {6, {0, 0xc0, 0}}, {10, {0xc0, 0, 0}}, {13, {0, 0, 0xc0}}};
+            for (const auto& stripe : stripes)
+                for (int y : {0, 128, 255}) {
+                    const Rgb& p = icon[size_t(y) * 256 + stripe.x];
+                    EXPECT_NEAR(p.r, stripe.colour.r, 2) << stripe.x << ", " << y;
+                    EXPECT_NEAR(p.g, stripe.colour.g, 2) << stripe.x << ", " << y;
+                    EXPECT_NEAR(p.b, stripe.colour.b, 2) << stripe.x << ", " << y;
+                }
+        }
+    }
     quitFromMenu(w);
     std::string output = game.output();
     SCOPED_TRACE("output:\n" + output);
 
     bool icon = std::string(c.file) == "icon.bmp";
-    // An icon too large for the window system is turned away like one that
-    // does not load at all.
-    int iconLines = icon ? 1 : 0;
+    // A valid icon too large for the window system is shrunk and used; only
+    // one that does not load is reported.
+    int iconLines = icon && !huge ? 1 : 0;
     int soundLines = icon ? 0 : 1;
     EXPECT_EQ(countLines(output, kIconMessage), iconLines);
     EXPECT_EQ(countLines(output, kSoundMessage), soundLines);
@@ -146,7 +170,7 @@ std::string dataCaseName(const ::testing::TestParamInfo<DataCase>& info)
 INSTANTIATE_TEST_SUITE_P(EachFile, DamagedData, ::testing::ValuesIn(dataCases()), dataCaseName);
 
 // A valid picture far too large for an icon: the window system would refuse
-// it, and SDL would then never get through its shutdown.
+// it as it is, and SDL would then never get through its shutdown.
 INSTANTIATE_TEST_SUITE_P(HugeIcon, DamagedData,
                          ::testing::Values(DataCase{"icon.bmp", Damage::HugeBitmap, "Huge"}),
                          dataCaseName);

@@ -1,0 +1,27 @@
+// The full-screen question, asked before the game window opens, already
+// offers the game's icon from data/.
+#include "harness.h"
+
+TEST_F(GameWindowTest, QuestionWindowOffersTheGameIcon)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForDialog(), 0u);
+    // SDL may replace the question's window while it sets up drawing, so
+    // the window is looked up again while waiting for its icon.
+    int width = 0, height = 0;
+    std::vector<Rgb> icon;
+    bool offered = pollUntil([&] {
+        Window dialog = x.findWindow(kDialogTitle);
+        return dialog && x.icon(dialog, width, height, icon) && width == 32 && height == 32;
+    }, kSettleMs);
+    ASSERT_TRUE(offered) << "the question offers no 32 x 32 icon (" << width << " x " << height << ")";
+    // The glidonaut's dark body in the upper middle, the red-pink track
+    // below it, white in the corners.
+    auto at = [&](int px, int py) { return icon[size_t(py) * 32 + px]; };
+    EXPECT_LT(at(15, 12).luminance(), 100);
+    EXPECT_GT(at(16, 25).r, 200);
+    EXPECT_LT(at(16, 25).g, 60);
+    EXPECT_GT(at(0, 0).luminance(), 240);
+    EXPECT_GT(at(31, 0).luminance(), 240);
+}
