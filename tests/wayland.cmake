@@ -17,13 +17,12 @@ add_custom_command(
     DEPENDS ${VK_XML})
 
 add_executable(wayland_tests
-    window/harness.cpp
     wayland/compositor.cpp
     wayland/virtual_keyboard.cpp
     wayland/wayland_test.cpp
     ${VK_DIR}/virtual-keyboard-unstable-v1-protocol.c)
 target_include_directories(wayland_tests PRIVATE ${VK_DIR})
-target_link_libraries(wayland_tests PRIVATE test_support GTest::gtest_main X11::X11
+target_link_libraries(wayland_tests PRIVATE test_support GTest::gtest_main
     PkgConfig::WAYLAND_CLIENT)
 target_compile_definitions(wayland_tests PRIVATE
     GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
