@@ -186,8 +186,9 @@ static void renderGlyph(FT_Face face, int code, bool embolden, bool thicken, Gly
     }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
 
-    // A bitmap-only face may hand out one bit per pixel; everything else
-    // comes as one coverage byte per pixel.
+    // A face's own bitmaps for the size (Wine's Tahoma has them for the
+    // small font) come with one bit per pixel, eight to a byte; everything
+    // else comes as one coverage byte per pixel.
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.width = (int)bitmap.width;
@@ -199,9 +200,11 @@ static void renderGlyph(FT_Face face, int code, bool embolden, bool thicken, Gly
     for (int row = 0; row < glyph.rows; row++) {
         const unsigned char* source = bitmap.buffer + (long)row * bitmap.pitch;
         for (int column = 0; column < glyph.width; column++) {
-            unsigned char value = source[column];
+            unsigned char value = 0;
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
                 value = (source[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+            else
+                value = source[column];
             glyph.coverage[(size_t)row * glyph.width + column] = value;
         }
     }
