@@ -112,7 +112,10 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
-    // One log per process: the question may be asked from a child process.
+    // One log per process. Libraries may fork helpers that then run
+    // another program (the session bus's autolaunch does); the log of such a
+    // child ends at that point, without a summary, and only the game's own
+    // process must finish its log.
     std::string log = game.workDir + "/memcheck.%p.txt";
     ASSERT_TRUE(game.startIn({},
                         {"valgrind", "--tool=memcheck", "--error-limit=no", "--num-callers=40",
@@ -120,6 +123,7 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
                          "--suppressions=" GLIDONAUT_SOURCE_DIR "/tests/robust/gl.supp",
                          "--log-file=" + log, GLIDONAUT_BINARY}));
 
+    std::string mainLog = "memcheck." + std::to_string(game.pid) + ".txt";
     ASSERT_NE(waitForWindowWhileRunning(kDialogTitle, kSlowMs), 0u);
     // The question may take its time to listen, and SDL may make its window
     // anew on the way: No is pressed on each new question window, and again
@@ -162,12 +166,15 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_NE(text.str().find("ERROR SUMMARY"), std::string::npos)
-            << name << ": memcheck did not finish:\n" << text.str();
+        if (name == mainLog) {
+            EXPECT_NE(text.str().find("ERROR SUMMARY"), std::string::npos)
+                << name << ": memcheck did not finish:\n" << text.str();
+        }
         for (const std::string& e : errorsInGameCode(text.str(), gameSourceFiles()))
             ADD_FAILURE() << name << ":\n" << e;
     }
     EXPECT_GT(logs, 0) << "no memcheck log";
+    EXPECT_TRUE(fs::exists(fs::path(game.workDir) / mainLog)) << "no log of the game's process";
 }
 
 // The log reader itself, on a report in the game and one in the driver.
