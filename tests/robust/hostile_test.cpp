@@ -340,7 +340,11 @@ class ClosedWindow : public HostileWindowTest, public ::testing::WithParamInterf
 TEST_P(ClosedWindow, EndsTheGameCleanly)
 {
     becomeSubreaper();
-    launchIn({}, true);
+    // With no session bus named, SDL's bus library may start one for the X
+    // display (dbus-launch, where it is installed), which outlives the game
+    // by design as the display's own; an address where nothing listens keeps
+    // the processes looked for the game's.
+    launchIn({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glidonaut-test-bus"}}, true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForWindowWhileRunning(kDialogTitle));
     Window w = answerQuestion("Escape");
