@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/glyphs.h"
@@ -11,17 +12,77 @@
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;
 
-// glBitmap wants one bit per pixel, most significant bit first, rows from
-// the bottom up, while the glyph comes top row first with a coverage byte
-// per pixel. Half coverage or more inks the pixel.
-static std::vector<GLubyte> bitmapBits(const GlyphBitmap& glyph)
+const int kFirstCode = 32;
+const int kGlyphCount = 96;
+const size_t kMostKeptTexts = 512;   // a bound on the cache, far above the game's texts
+
+static bool gThroughGlyphLists = false;
+
+// A glyph as glBitmap draws it: its inked pixels (half coverage or more),
+// where the bitmap hangs from the pen, and how far the pen moves on.
+class GlyphInk {
+public:
+    int width = 0;
+    int rows = 0;
+    int left = 0;       // pen to the bitmap's left column
+    int top = 0;        // baseline to the bitmap's top row, up is +
+    int advance = 0;
+    std::vector<bool> ink;   // rows * width, top row first
+};
+
+// One text drawn in one glBitmap: rows of bits from the bottom up, each row
+// padded to the default unpack alignment of 4 bytes, so that drawing needs
+// no change of the pixel store state.
+class TextBitmap {
+public:
+    int width = 0;
+    int rows = 0;
+    int left = 0;       // raster position to the bitmap's left column
+    int bottom = 0;     // raster position to its bottom row, up is +
+    int advance = 0;
+    bool overlaps = false;   // two glyphs ink one pixel: drawn glyph by glyph
+    std::vector<GLubyte> bits;
+};
+
+class Font {
+public:
+    unsigned int base = 0;
+    GlyphInk glyphs[kGlyphCount];
+    std::unordered_map<std::string, TextBitmap> texts;
+};
+
+static Font gLarge;
+static Font gSmall;
+
+static const GlyphInk* glyphOf(const Font& font, char c)
 {
-    int rowBytes = (glyph.width + 7) / 8;
+    int code = (unsigned char)c;
+    if (code < kFirstCode || code >= kFirstCode + kGlyphCount) return nullptr;
+    return &font.glyphs[code - kFirstCode];
+}
+
+static GlyphInk inkOf(const GlyphBitmap& glyph)
+{
+    GlyphInk g;
+    g.width = glyph.width;
+    g.rows = glyph.rows;
+    g.left = glyph.left;
+    g.top = glyph.top;
+    g.advance = glyph.advance;
+    g.ink.resize((size_t)glyph.width * glyph.rows);
+    for (size_t i = 0; i < g.ink.size(); i++) g.ink[i] = glyph.coverage[i] >= 128;
+    return g;
+}
+
+// Bits for glBitmap, most significant first, rows from the bottom up, each
+// row rowBytes long; one byte more so that an empty glyph still has data.
+static std::vector<GLubyte> glyphBits(const GlyphInk& glyph, int rowBytes)
+{
     std::vector<GLubyte> bits((size_t)rowBytes * glyph.rows + 1, 0);
     for (int row = 0; row < glyph.rows; row++) {
         GLubyte* out = &bits[(size_t)(glyph.rows - 1 - row) * rowBytes];
         for (int column = 0; column < glyph.width; column++) {
-            if (glyph.coverage[(size_t)row * glyph.width + column] >= 128)
+            if (glyph.ink[(size_t)row * glyph.width + column])
                 out[column >> 3] |= (GLubyte)(0x80 >> (column & 7));
         }
     }
@@ -29,76 +90,158 @@ static std::vector<GLubyte> bitmapBits(const GlyphBitmap& glyph)
 }
 
 // One list per glyph: the bitmap hangs from the baseline by its offsets and
-// moves the raster position on by the advance, which is what lets
-// measureTextLarge read a text's width back.
-static void compileGlyphs(const GlyphFont& font, unsigned int base)
+// moves the raster position on by the advance.
+static void compileGlyphs(Font& font)
 {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < 96; i++) {
-        const GlyphBitmap& glyph = font.glyphs[i];
-        std::vector<GLubyte> bits = bitmapBits(glyph);
-        glNewList(base + i, GL_COMPILE);
-        glBitmap(glyph.width, glyph.rows, (GLfloat)-glyph.left,
-                 (GLfloat)(glyph.rows - glyph.top), (GLfloat)glyph.advance, 0.0f, bits.data());
+    for (int i = 0; i < kGlyphCount; i++) {
+        const GlyphInk& glyph = font.glyphs[i];
+        std::vector<GLubyte> bits = glyphBits(glyph, (glyph.width + 7) / 8);
+        glNewList(font.base + i, GL_COMPILE);
+        glBitmap(glyph.width, glyph.rows, (GLfloat)-glyph.left, (GLfloat)(glyph.rows - glyph.top),
+                 (GLfloat)glyph.advance, 0.0f, bits.data());
         glEndList();
     }
     glPopClientAttrib();
 }
 
-// A font that cannot be found leaves its lists empty: the game runs on
+// A font that cannot be found leaves its glyphs empty: the game runs on
 // with invisible text.
-static unsigned int createFont(int height, int width, int weight)
+static unsigned int createFont(Font& font, int height, int width, int weight)
 {
-    unsigned int base = glGenLists(96);
-    GlyphFont font;
+    font.base = glGenLists(kGlyphCount);
+    font.texts.clear();
+    GlyphFont faces;
     std::string reason;
-    if (loadGlyphFont(kGameFontFace, height, width, weight, font, reason))
-        compileGlyphs(font, base);
-    else
+    if (loadGlyphFont(kGameFontFace, height, width, weight, faces, reason)) {
+        for (int i = 0; i < kGlyphCount; i++) font.glyphs[i] = inkOf(faces.glyphs[i]);
+    } else {
+        for (GlyphInk& glyph : font.glyphs) glyph = GlyphInk();
         printf("  Failed to load font %s: %s\n", kGameFontFace, reason.c_str());
-    return base;
+    }
+    compileGlyphs(font);
+    return font.base;
 }
 
 void createFonts()
 {
-    gLargeFontBase = createFont(24, 10, 600);
-    gSmallFontBase = createFont(12, 6, 400);
+    gLargeFontBase = createFont(gLarge, 24, 10, 600);
+    gSmallFontBase = createFont(gSmall, 12, 6, 400);
 }
 
-static void drawText(unsigned int base, const char* text, int x, int y)
+// The glyphs laid side by side from the pen at 0, as the glyph lists would
+// draw them: the string's bitmap is the box around all their bitmaps.
+static TextBitmap composeText(const Font& font, const char* text)
 {
-    glRasterPos2i(x, y);
+    TextBitmap t;
+    int pen = 0, right = 0, top = 0;
+    bool any = false;
+    for (const char* c = text; *c; c++) {
+        const GlyphInk* g = glyphOf(font, *c);
+        if (!g) continue;
+        if (g->width > 0 && g->rows > 0) {
+            int x0 = pen + g->left, y0 = g->top - g->rows;
+            if (!any || x0 < t.left) t.left = x0;
+            if (!any || y0 < t.bottom) t.bottom = y0;
+            if (!any || x0 + g->width > right) right = x0 + g->width;
+            if (!any || g->top > top) top = g->top;
+            any = true;
+        }
+        pen += g->advance;
+    }
+    t.advance = pen;
+    if (!any) return t;
+
+    t.width = right - t.left;
+    t.rows = top - t.bottom;
+    int rowBytes = (t.width + 31) / 32 * 4;
+    t.bits.assign((size_t)rowBytes * t.rows, 0);
+    pen = 0;
+    for (const char* c = text; *c; c++) {
+        const GlyphInk* g = glyphOf(font, *c);
+        if (!g) continue;
+        for (int row = 0; row < g->rows; row++) {
+            int y = g->top - 1 - row - t.bottom;
+            for (int column = 0; column < g->width; column++) {
+                if (!g->ink[(size_t)row * g->width + column]) continue;
+                int x = pen + g->left + column - t.left;
+                GLubyte& byte = t.bits[(size_t)y * rowBytes + (x >> 3)];
+                GLubyte bit = (GLubyte)(0x80 >> (x & 7));
+                // Blending would darken a pixel inked twice.
+                if (byte & bit) t.overlaps = true;
+                byte |= bit;
+            }
+        }
+        pen += g->advance;
+    }
+    return t;
+}
+
+static const TextBitmap& textBitmap(Font& font, const char* text)
+{
+    auto found = font.texts.find(text);
+    if (found != font.texts.end()) return found->second;
+    if (font.texts.size() >= kMostKeptTexts) font.texts.clear();
+    return font.texts.emplace(text, composeText(font, text)).first->second;
+}
+
+static void callGlyphLists(const Font& font, const char* text)
+{
     glPushAttrib(GL_LIST_BIT);
-    glListBase(base - 32);
+    glListBase(font.base - kFirstCode);
     glCallLists((GLsizei)strlen(text), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
 }
 
+// Leaves the raster position where the glyphs one by one would: moved on
+// by the text's advance.
+static void drawText(Font& font, const char* text, int x, int y)
+{
+    glRasterPos2i(x, y);
+    if (gThroughGlyphLists) {
+        callGlyphLists(font, text);
+        return;
+    }
+    const TextBitmap& t = textBitmap(font, text);
+    if (t.overlaps) {
+        callGlyphLists(font, text);
+        return;
+    }
+    static const GLubyte kNoBits[1] = {0};
+    glBitmap(t.width, t.rows, (GLfloat)-t.left, (GLfloat)-t.bottom, (GLfloat)t.advance, 0.0f,
+             t.bits.empty() ? kNoBits : t.bits.data());
+}
+
 void drawTextLarge(const char* text, int x, int y)
 {
-    drawText(gLargeFontBase, text, x, y);
+    drawText(gLarge, text, x, y);
 }
 
 void drawTextSmall(const char* text, int x, int y)
 {
-    drawText(gSmallFontBase, text, x, y);
+    drawText(gSmall, text, x, y);
 }
 
-// Draws the text invisibly from the left edge and reads how far the glyphs
-// moved the raster position.
+// The distance the glyphs move the raster position: the sum of their
+// advances.
 int measureTextLarge(const char* text)
 {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    drawText(gLargeFontBase, text, 0, 0);
-    GLint position[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_CURRENT_RASTER_POSITION, position);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    return position[0];
+    int width = 0;
+    for (const char* c = text; *c; c++) {
+        const GlyphInk* g = glyphOf(gLarge, *c);
+        if (g) width += g->advance;
+    }
+    return width;
 }
 
 void drawTextLargeCentered(const char* text, int x, int y)
 {
     int width = measureTextLarge(text);
     drawTextLarge(text, x - width / 2, y);
+}
+
+void drawTextThroughGlyphLists(bool on)
+{
+    gThroughGlyphLists = on;
 }
