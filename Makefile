@@ -11,7 +11,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -34,10 +34,9 @@ test-sanitized: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
 
-# Builds the benchmarks too and runs them all; the figures land in build/bench/.
-bench: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_BENCH=ON >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+# Runs every benchmark (`make build` has built them); the figures land in
+# build/bench/.
+bench: build
 	./$(BUILD_DIR)/bench/run_bench
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in

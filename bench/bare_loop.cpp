@@ -2,17 +2,11 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
-#include "frame_samples.h"
 
 // The least an SDL 1.2 OpenGL program can do per frame: drain the events,
-// clear an 800 x 600 window and swap. The yardstick the game's screens are
-// measured against, on the same display and with the same window set-up.
-//
-// Usage: bare_loop FRAMES OUTPUT.tsv   measures that many frames, no sleep
-//        bare_loop                     runs with the game's 6 ms frame floor
-//                                      until the window system asks to quit
+// clear an 800 x 600 window and swap, with the game's 6 ms frame floor,
+// until the window system asks it to quit. The yardstick for the game's
+// start-up time and memory, with the same window set-up.
 
 static bool drainEvents()
 {
@@ -21,12 +15,6 @@ static bool drainEvents()
         if (event.type == SDL_QUIT) return true;
     }
     return false;
-}
-
-static FrameSample runFrame(bool& quit)
-{
-    return timeFrame([&] { quit = drainEvents(); }, [] { glClear(GL_COLOR_BUFFER_BIT); },
-                     [] { SDL_GL_SwapBuffers(); });
 }
 
 static void openBareWindow()
@@ -51,28 +39,16 @@ static void openBareWindow()
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
 }
 
-int main(int argc, char** argv)
+int main()
 {
     openBareWindow();
-    bool quit = false;
-    if (argc == 3) {
-        int frames = atoi(argv[1]);
-        FILE* out = fopen(argv[2], "w");
-        if (!out || frames <= 0) {
-            fprintf(stderr, "bare_loop: cannot write %s\n", argv[2]);
-            return 2;
-        }
-        for (int i = 0; i < kWarmUpFrames; i++) runFrame(quit);
-        std::vector<FrameSample> samples;
-        samples.reserve(frames);
-        for (int i = 0; i < frames && !quit; i++) samples.push_back(runFrame(quit));
-        appendSamples(out, "bare", samples);
-        fclose(out);
-    } else {
-        while (!quit) {
-            runFrame(quit);
-            SDL_Delay(6);
-        }
+    Uint32 last = SDL_GetTicks();
+    while (!drainEvents()) {
+        Uint32 elapsed = SDL_GetTicks() - last;
+        if (elapsed < 6) SDL_Delay(6 - elapsed);
+        last = SDL_GetTicks();
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapBuffers();
     }
     SDL_Quit();
     return 0;

@@ -2,28 +2,43 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
 #include <vector>
 
-#include "services/input.h"
 #include "app/loop.h"
 #include "app/startup.h"
-#include "services/sound.h"
-#include "services/text.h"
-#include "services/window.h"
 #include "frame_samples.h"
-#include "full_track.h"
-#include "game/controller.h"
-#include "game/game_draw.h"
-#include "game/track.h"
-#include "menu/menu_draw.h"
-#include "menu/stages.h"
+#include "scenes.h"
+#include "services/input.h"
 
-// The real game's screens in a real window: start-up through the game's own
-// set-up steps, then the Menu screen, the Build phase with a full track and
-// the Drive phase, each for a fixed number of frames. The frame clock moves
-// on by the 6 ms floor every frame, as in the game, but nothing sleeps.
+// The real game's screens in the game's own window, each against the bare
+// clear-and-swap in that same window and process, in alternating blocks, so
+// that both meet the same machine at the same moment:
+// - frames: the screen's update, drawing and swap as the game runs them,
+//   the frame clock moving on by the 6 ms floor every frame, nothing asleep;
+// - CPU: the same frames paced to the 6 ms floor as the game paces them,
+//   and the CPU time the process (the renderer's threads included) spends
+//   per second of wall time.
+// Each block starts from the scene's fixed state, so every block of a
+// screen draws the same frames.
 //
-// Usage: frame_bench FRAMES OUTPUT.tsv
+// Usage: frame_bench FRAMES SECONDS OUTPUT.tsv
+//   FRAMES per screen and as many bare ones, SECONDS of paced frames each.
+// Writes "frame SCREEN UPDATE DRAW SWAP" (ms) and "cpu SCREEN CPU WALL" (s)
+// lines; the bare loop's rows are named bare-SCREEN.
+
+const int kBlocks = 10;
+const char* const kScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
+
+static const Scene& sceneNamed(const char* name)
+{
+    for (const Scene& s : allScenes())
+        if (strcmp(s.name, name) == 0) return s;
+    fprintf(stderr, "frame_bench: no scene %s\n", name);
+    exit(2);
+}
 
 static void advanceClock()
 {
@@ -32,69 +47,128 @@ static void advanceClock()
     gFrameDelta = kFrameFloorMs;
 }
 
-// The frame loop's update and drawing, as the game runs them, in the three
-// timed parts of a frame.
-static FrameSample runFrame()
+static void updateGameFrame()
+{
+    updateScreen(gFrameDelta);
+    if (pollInput()) exit(0);
+    applyPendingScreenMode();
+}
+
+static void updateBareFrame()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) exit(0);
+    }
+}
+
+static void clearOnly()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+static FrameSample gameFrame()
 {
     advanceClock();
-    auto update = [] {
-        updateScreen(gFrameDelta);
-        if (pollInput()) exit(0);
-        applyPendingScreenMode();
-    };
-    return timeFrame(update, drawScreenPicture, presentScreen);
+    return timeFrame(updateGameFrame, drawScreenPicture, presentScreen);
 }
 
-static std::vector<FrameSample> measureScreen(int frames)
+static FrameSample bareFrame()
 {
-    for (int i = 0; i < kWarmUpFrames; i++) runFrame();
-    std::vector<FrameSample> samples;
-    samples.reserve(frames);
-    for (int i = 0; i < frames; i++) samples.push_back(runFrame());
-    return samples;
+    return timeFrame(updateBareFrame, clearOnly, presentScreen);
 }
 
-// Placing pieces through the game's own Build step, one frame at a time,
-// whenever the cursor points forward (see buildPlayerTrack). These frames
-// are not drawn.
-static void buildFullTrack()
+static void measureFrames(FILE* out, const char* screen, const Scene& scene, int frames)
 {
-    while (gTrack->lastIndex < kTrackCapacity - 1) {
-        advanceClock();
-        if (cursorPointsForward(*gTrack)) gKeySpace = true;
-        updateScreen(gFrameDelta);
+    std::string bare = std::string("bare-") + screen;
+    int perBlock = frames / kBlocks > 0 ? frames / kBlocks : 1;
+    for (int block = 0; block < kBlocks; block++) {
+        // The two take turns at going first, so neither always meets the
+        // renderer just after the other.
+        for (int turn = 0; turn < 2; turn++) {
+            bool game = (turn == 0) == (block % 2 == 0);
+            std::vector<FrameSample> samples;
+            if (game) {
+                scene.setUp();
+                for (int i = 0; i < kWarmUpFrames; i++) gameFrame();
+                for (int i = 0; i < perBlock; i++) samples.push_back(gameFrame());
+            } else {
+                for (int i = 0; i < kWarmUpFrames; i++) bareFrame();
+                for (int i = 0; i < perBlock; i++) samples.push_back(bareFrame());
+            }
+            appendSamples(out, game ? screen : bare.c_str(), samples);
+        }
     }
+}
+
+static double cpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
+}
+
+// Frames as the game loop runs them, for the given time: each starts at
+// least 6 ms after the one before, sleeping the rest of the floor away.
+template <class Update, class Draw>
+static void pacedFrames(double seconds, Update update, Draw draw, double& cpu, double& wall)
+{
+    double start = monotonicMs(), used = cpuSeconds();
+    uint32_t last = SDL_GetTicks();
+    while (monotonicMs() - start < seconds * 1000.0) {
+        uint32_t elapsed = SDL_GetTicks() - last;
+        if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
+        last = SDL_GetTicks();
+        update();
+        draw();
+        presentScreen();
+    }
+    cpu += cpuSeconds() - used;
+    wall += (monotonicMs() - start) / 1000.0;
+}
+
+static void measureCpu(FILE* out, const char* screen, const Scene& scene, double seconds)
+{
+    const int blocks = 4;
+    double gameCpu = 0, gameWall = 0, bareCpu = 0, bareWall = 0;
+    for (int block = 0; block < blocks; block++) {
+        for (int turn = 0; turn < 2; turn++) {
+            if ((turn == 0) == (block % 2 == 0)) {
+                scene.setUp();
+                auto update = [] {
+                    advanceClock();
+                    updateGameFrame();
+                };
+                pacedFrames(seconds / blocks, update, drawScreenPicture, gameCpu, gameWall);
+            } else {
+                pacedFrames(seconds / blocks, updateBareFrame, clearOnly, bareCpu, bareWall);
+            }
+        }
+    }
+    fprintf(out, "cpu\t%s\t%.5f\t%.5f\n", screen, gameCpu, gameWall);
+    fprintf(out, "cpu\tbare-%s\t%.5f\t%.5f\n", screen, bareCpu, bareWall);
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s FRAMES OUTPUT.tsv\n", argv[0]);
+    if (argc != 4) {
+        fprintf(stderr, "usage: %s FRAMES SECONDS OUTPUT.tsv\n", argv[0]);
         return 2;
     }
     int frames = atoi(argv[1]);
-    FILE* out = fopen(argv[2], "w");
+    double seconds = atof(argv[2]);
+    FILE* out = fopen(argv[3], "w");
     if (!out || frames <= 0) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", argv[2]);
+        fprintf(stderr, "frame_bench: cannot write %s\n", argv[3]);
         return 2;
     }
-
     startUp(false);
-    gNowTicks = SDL_GetTicks();
-
-    gScreenMode = Menu;
-    appendSamples(out, "menu", measureScreen(frames));
-
-    requestScreenMode(Game);
-    applyPendingScreenMode();
-    gKeySpace = true;
-    updateScreen(kFrameFloorMs);
-    buildFullTrack();
-    appendSamples(out, "build", measureScreen(frames));
-
-    gKeyEnter = true;
-    appendSamples(out, "drive", measureScreen(frames));
-
+    for (const auto& screen : kScreens) {
+        const Scene& scene = sceneNamed(screen[1]);
+        measureFrames(out, screen[0], scene, frames);
+        if (seconds > 0) measureCpu(out, screen[0], scene, seconds);
+    }
     fclose(out);
     shutDown();
     return 0;

@@ -45,11 +45,11 @@ FrameSample timeFrame(Update update, Draw draw, Swap swap)
     return sample;
 }
 
-// One line per frame: screen name, update, draw, swap.
+// One line per frame: "frame", screen name, update, draw, swap.
 inline void appendSamples(FILE* out, const char* screen, const std::vector<FrameSample>& samples)
 {
     for (const FrameSample& s : samples) {
-        fprintf(out, "%s\t%.5f\t%.5f\t%.5f\n", screen, s.update, s.draw, s.swap);
+        fprintf(out, "frame\t%s\t%.5f\t%.5f\t%.5f\n", screen, s.update, s.draw, s.swap);
     }
 }
 

@@ -1,0 +1,231 @@
+#include <X11/Xlib.h>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "figures.h"
+#include "frame_results.h"
+#include "launches.h"
+#include "logic_results.h"
+#include "processes.h"
+#include "reports.h"
+#include "stats.h"
+#include "xvfb.h"
+
+// Runs every benchmark of the game in one go and prints one table: the
+// logic micro-benchmarks; the frame cost and the paced CPU use of each
+// screen against the bare clear-and-swap measured with it, in the same
+// window, on all cores and on two; the picture check; and the start-up
+// time, peak memory and CPU use while minimised of the real game against a
+// bare SDL program's. Everything with a window runs on a private Xvfb
+// display with Mesa's software OpenGL. Writes summary.json, summary.md,
+// the frame-time data and its picture, the pictures of every scene and the
+// drawing time of each part of each screen (draw-parts.txt) beside itself.
+//
+// Run from the game's folder (it reads data/ from the working directory).
+
+const int kFramesPerScreen = 1000;
+const double kPacedSeconds = 4.0;
+const int kLaunches = 5;
+const CpuSet kTwoCores = {0, 1};
+const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
+const char* const kQuestionTitle = "GLIDONAUT";
+const char* const kScreens[] = {"menu", "build", "drive"};
+
+static std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+static void say(const char* text)
+{
+    printf("%s ...\n", text);
+    fflush(stdout);
+}
+
+static double medianOf(const std::vector<Launch>& launches, double Launch::*field)
+{
+    std::vector<double> values;
+    for (const Launch& l : launches)
+        if (l.ok) values.push_back(l.*field);
+    return median(values);
+}
+
+// Each screen against the bare loop measured beside it.
+static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFrames>& screens,
+                             const std::string& prefix, bool twoCores)
+{
+    for (const char* s : kScreens) {
+        ScreenFrames& f = screens[s];
+        ScreenFrames& bare = screens[std::string("bare-") + s];
+        std::string name = prefix + s;
+        if (twoCores)
+            table.addValueGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 6.0);
+        else
+            table.addRatioGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 1.25);
+        table.addRatioGoal(prefix + "frame_p99_" + s, percentile(f.total, 99), "ms",
+                           percentile(bare.total, 99), 2.0);
+        table.addRatioGoal(prefix + "cpu_paced_" + s, f.cpuPerWallSecond(), "core",
+                           bare.cpuPerWallSecond(), 1.5);
+    }
+    if (twoCores) return;
+    for (const char* s : kScreens) {
+        ScreenFrames& f = screens[s];
+        ScreenFrames& bare = screens[std::string("bare-") + s];
+        table.add(prefix + "update_median_" + s, median(f.update), "ms", median(bare.update));
+        table.add(prefix + "draw_median_" + s, median(f.draw), "ms", median(bare.draw));
+        table.add(prefix + "swap_median_" + s, median(f.swap), "ms", median(bare.swap));
+    }
+}
+
+// picture_check prints "NAME N differing pixels" for every scene.
+static int differingScenes(const std::string& logPath, int& scenes)
+{
+    std::ifstream in(logPath);
+    std::string line;
+    long pixels;
+    int differing = 0;
+    scenes = 0;
+    while (std::getline(in, line)) {
+        char scene[64];
+        if (sscanf(line.c_str(), "%63s %ld differing pixels", scene, &pixels) == 2) {
+            scenes++;
+            differing += pixels > 0;
+        }
+    }
+    return differing;
+}
+
+static std::string machineLine()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line, model = "unknown CPU";
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    }
+    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
+}
+
+int main()
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return 1;
+    self[n] = 0;
+    std::string bin = directoryOf(self), out = bin;
+    std::string game = directoryOf(bin) + "/glidonaut";
+    for (const char* log : {"/launch.log", "/draw-parts.txt", "/pictures.txt"}) unlink((out + log).c_str());
+
+    say("Logic micro-benchmarks");
+    std::string logicJson = out + "/logic.json";
+    bool logicOk = runToEnd({bin + "/logic_bench", "--benchmark_repetitions=5",
+                             "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
+                             "--benchmark_out=" + logicJson, "--benchmark_out_format=json"},
+                            out + "/logic.txt");
+
+    XvfbDisplay xvfb;
+    if (!xvfb.start()) return 1;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        fprintf(stderr, "cannot open the display %s\n", xvfb.name.c_str());
+        return 1;
+    }
+    // A black root window, so that a window shows black until its program
+    // has swapped its first frame.
+    XSetWindowBackground(display, DefaultRootWindow(display), BlackPixel(display, 0));
+    XClearWindow(display, DefaultRootWindow(display));
+    XSync(display, False);
+
+    say("Every scene drawn as the game draws it and through the glyph lists");
+    mkdir((out + "/pictures").c_str(), 0755);
+    runToEnd({bin + "/picture_check", out + "/pictures"}, out + "/pictures.txt");
+    int scenes = 0;
+    int differing = differingScenes(out + "/pictures.txt", scenes);
+
+    char text[160];
+    snprintf(text, sizeof text, "Each screen interleaved with the bare loop (%d frames each, %.0f s paced)",
+             kFramesPerScreen, kPacedSeconds);
+    say(text);
+    std::string frames = std::to_string(kFramesPerScreen), paced = std::to_string(kPacedSeconds);
+    bool framesOk = runToEnd({bin + "/frame_bench", frames, paced, out + "/frames.tsv"},
+                             out + "/frame_bench.log");
+    say("The same on two cores");
+    bool twoOk = runToEnd({bin + "/frame_bench", frames, paced, out + "/frames-2cores.tsv"},
+                          out + "/frame_bench-2cores.log", kTwoCores);
+
+    say("Drawing time of each part of each screen");
+    runToEnd({bin + "/draw_parts"}, out + "/draw-parts.txt");
+
+    snprintf(text, sizeof text, "Start-up, memory and minimised CPU of the game and of a bare program (%d launches each)",
+             kLaunches);
+    say(text);
+    std::vector<Launch> gameLaunches, bareLaunches;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    LaunchWatch watch{display, out + "/launch.log"};
+    for (int i = 0; i < kLaunches; i++) {
+        bareLaunches.push_back(watch.watch({bin + "/bare_loop"}, "bare loop", ""));
+        gameLaunches.push_back(watch.watch({game}, kGameCaption, kQuestionTitle));
+    }
+    XCloseDisplay(display);
+    xvfb.stop();
+
+    FigureTable table;
+    std::map<std::string, ScreenFrames> screens, twoCores;
+    framesOk = framesOk && readFrameResults(out + "/frames.tsv", screens);
+    twoOk = twoOk && readFrameResults(out + "/frames-2cores.tsv", twoCores);
+    if (framesOk) addScreenFigures(table, screens, "", false);
+    if (twoOk) addScreenFigures(table, twoCores, "2cores_", true);
+    table.addValueGoal("picture_differing_scenes", differing, "of " + std::to_string(scenes), NAN, 0);
+    table.addRatioGoal("startup_first_frame", medianOf(gameLaunches, &Launch::firstFrameMs), "ms",
+                       medianOf(bareLaunches, &Launch::firstFrameMs), 1.5);
+    table.add("startup_question_shown", medianOf(gameLaunches, &Launch::questionShownMs), "ms", NAN);
+    table.addRatioGoal("peak_rss", medianOf(gameLaunches, &Launch::peakRssMiB), "MiB",
+                       medianOf(bareLaunches, &Launch::peakRssMiB), 1.2);
+    table.addValueGoal("cpu_minimised", medianOf(gameLaunches, &Launch::minimisedCores), "core",
+                       medianOf(bareLaunches, &Launch::minimisedCores), 0.2);
+    if (logicOk) {
+        std::map<std::string, double> logic = readLogicMedians(logicJson);
+        const struct {
+            const char* name;
+            double goal;
+        } logicFigures[] = {
+            {"collide_cursor_250", NAN},      {"collide_floor_250", NAN},
+            {"collide_zigzag_250", 10.0},     {"vehicle_fast_cursor_250", NAN},
+            {"vehicle_fast_zigzag_250", NAN}, {"drive_update_stage10_250", 100.0},
+            {"generate_stage10", NAN},        {"generate_random", NAN},
+        };
+        for (const auto& l : logicFigures) {
+            if (!logic.count(l.name)) continue;
+            if (std::isnan(l.goal))
+                table.add(l.name, logic[l.name], "us", NAN);
+            else
+                table.addValueGoal(l.name, logic[l.name], "us", NAN, l.goal);
+        }
+    }
+
+    std::string machine = machineLine();
+    writeJson(table, out + "/summary.json");
+    if (FILE* md = fopen((out + "/summary.md").c_str(), "w")) {
+        fprintf(md, "Measured on %s.\n\n", machine.c_str());
+        printTable(table, md, true);
+        fclose(md);
+    }
+    if (framesOk) plotFrameTimes(screens, machine, out);
+
+    printf("\nGlidonaut benchmarks on %s (Xvfb, Mesa software OpenGL)\n\n", machine.c_str());
+    printTable(table, stdout, false);
+    printf("\nFigures in %s/summary.json, picture in %s/frame-times.png, drawing time by part\n"
+           "in %s/draw-parts.txt, every scene in %s/pictures/\n", out.c_str(), out.c_str(), out.c_str(),
+           out.c_str());
+    return logicOk && framesOk && twoOk && differing == 0 ? 0 : 1;
+}
