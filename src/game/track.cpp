@@ -70,19 +70,21 @@ static void drawPiece(Vec2 a, Vec2 b)
     }
     glEnd();
 
-    glPointSize(2.0f);
     glColor4f(0.66f, 0.0f, 0.24f, 1.0f);
     glBegin(GL_POINTS);
     glVertex2f(a.x, a.y);
     glVertex2f(b.x, b.y);
     glEnd();
-    glPointSize(1.0f);
 }
 
 // Pieces are culled across only: a piece far above or below the screen is
-// still drawn, which costs little with pieces this short.
+// still drawn, which costs little with pieces this short. The joints are
+// 2 px points; the size is set once for all pieces (each change of GL state
+// costs the software renderer a revalidation) and put back to 1 px, which
+// the sparks and everything after expect.
 void Track::draw() const
 {
+    glPointSize(2.0f);
     Vec2 camera = cameraOffset();
     float right = (float)gView.w;
     for (int i = 1; i <= lastIndex; i++) {
@@ -92,6 +94,7 @@ void Track::draw() const
         if (a.x > right || b.x < 0.0f) continue;
         drawPiece(a, b);
     }
+    glPointSize(1.0f);
 }
 
 // The cursor shades from red at the end of the track to blue at its tip;
