@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 
 static double toMicroseconds(double value, const std::string& unit)
 {
@@ -16,7 +18,13 @@ std::map<std::string, double> readLogicMedians(const std::string& path)
 {
     std::map<std::string, double> medians;
     std::ifstream in(path);
-    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Google Benchmark writes a counter that has no value (0 / 0) as a bare
+    // NaN, which JSON does not have.
+    static const std::regex kNoNumber(R"(:\s*-?(NaN|nan|inf|Infinity)\b)");
+    std::string json = std::regex_replace(text.str(), kNoNumber, ": null");
+    nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
     if (report.is_discarded() || !report.contains("benchmarks")) {
         fprintf(stderr, "%s holds no benchmark results\n", path.c_str());
         return medians;
