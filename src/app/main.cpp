@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "platform/dialog.h"
 #include "services/input.h"
+#include "services/text.h"
 #include "services/window.h"
 
 // Messages go to wherever the launcher pointed standard output, a line at a
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     (void)argv;
 
     initConsole();
+    beginLoadingFonts();
     bool fullScreen = askFullScreen();
     startUp(fullScreen);
     runFrames();

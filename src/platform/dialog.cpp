@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include "platform/x11_window.h"
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/glyphs.h"
@@ -223,11 +224,41 @@ static bool showsWindows(std::string& reason)
     return false;
 }
 
+// The question is a picture in memory put on the screen as it is; showing
+// it through SDL's OpenGL renderer would load the whole OpenGL driver
+// (about a tenth of a second and 70 MiB) before the game's window is even
+// asked for. So SDL is told to use its software renderer while the
+// question is up, unless the user has chosen a renderer already.
+class SoftwareRendering {
+public:
+    SoftwareRendering()
+    {
+        for (Choice& c : choices) {
+            c.ours = getenv(c.name) == nullptr;
+            if (c.ours) setenv(c.name, c.value, 1);
+        }
+    }
+    ~SoftwareRendering()
+    {
+        for (Choice& c : choices)
+            if (c.ours) unsetenv(c.name);
+    }
+
+private:
+    struct Choice {
+        const char* name;
+        const char* value;
+        bool ours;
+    } choices[2] = {{"SDL_RENDER_DRIVER", "software", false},
+                    {"SDL_FRAMEBUFFER_ACCELERATION", "0", false}};
+};
+
 // The video is started only for the question and shut down again after
 // it, so that the game's own start of SDL begins from nothing.
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason)
 {
+    SoftwareRendering software;
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         reason = std::string("no display to ask on: ") + SDL_GetError();

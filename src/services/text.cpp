@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -106,19 +107,54 @@ static void compileGlyphs(Font& font)
     glPopClientAttrib();
 }
 
+class LoadedFace {
+public:
+    bool loaded = false;
+    GlyphFont glyphs;
+    std::string reason;
+};
+
+static LoadedFace loadFace(int height, int width, int weight)
+{
+    LoadedFace face;
+    face.loaded = loadGlyphFont(kGameFontFace, height, width, weight, face.glyphs, face.reason);
+    return face;
+}
+
+// Each face on a task of its own. A future of std::async waits for its
+// task when it goes, so a program that ends early (exit(1) while the
+// question is up) waits for the faces and does not abort.
+static std::future<LoadedFace> gLargeFace;
+static std::future<LoadedFace> gSmallFace;
+
+static std::future<LoadedFace> startLoading(int height, int width, int weight)
+{
+    return std::async(std::launch::async, loadFace, height, width, weight);
+}
+
+void beginLoadingFonts()
+{
+    gLargeFace = startLoading(24, 10, 600);
+    gSmallFace = startLoading(12, 6, 400);
+}
+
+static LoadedFace takeFace(std::future<LoadedFace>& pending, int height, int width, int weight)
+{
+    if (pending.valid()) return pending.get();
+    return loadFace(height, width, weight);
+}
+
 // A font that cannot be found leaves its glyphs empty: the game runs on
 // with invisible text.
-static unsigned int createFont(Font& font, int height, int width, int weight)
+static unsigned int createFont(Font& font, const LoadedFace& face)
 {
     font.base = glGenLists(kGlyphCount);
     font.texts.clear();
-    GlyphFont faces;
-    std::string reason;
-    if (loadGlyphFont(kGameFontFace, height, width, weight, faces, reason)) {
-        for (int i = 0; i < kGlyphCount; i++) font.glyphs[i] = inkOf(faces.glyphs[i]);
+    if (face.loaded) {
+        for (int i = 0; i < kGlyphCount; i++) font.glyphs[i] = inkOf(face.glyphs.glyphs[i]);
     } else {
         for (GlyphInk& glyph : font.glyphs) glyph = GlyphInk();
-        printf("  Failed to load font %s: %s\n", kGameFontFace, reason.c_str());
+        printf("  Failed to load font %s: %s\n", kGameFontFace, face.reason.c_str());
     }
     compileGlyphs(font);
     return font.base;
@@ -126,8 +162,8 @@ static unsigned int createFont(Font& font, int height, int width, int weight)
 
 void createFonts()
 {
-    gLargeFontBase = createFont(gLarge, 24, 10, 600);
-    gSmallFontBase = createFont(gSmall, 12, 6, 400);
+    gLargeFontBase = createFont(gLarge, takeFace(gLargeFace, 24, 10, 600));
+    gSmallFontBase = createFont(gSmall, takeFace(gSmallFace, 12, 6, 400));
 }
 
 // The glyphs laid side by side from the pen at 0, as the glyph lists would

@@ -12,6 +12,11 @@
 extern unsigned int gLargeFontBase;
 extern unsigned int gSmallFontBase;
 
+// The faces are found and rasterised on a task of their own from the start
+// of the program, while the start-up question is up; createFonts takes
+// them (and loads them itself when nothing was started) and builds the
+// fonts in the GL context.
+void beginLoadingFonts();
 void createFonts();
 void drawTextLarge(const char* text, int x, int y);
 void drawTextSmall(const char* text, int x, int y);
