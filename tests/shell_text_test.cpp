@@ -33,6 +33,14 @@ protected:
         display.stop();
     }
 
+    std::vector<unsigned char> picture()
+    {
+        std::vector<unsigned char> pixels(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
     void clear()
     {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -209,6 +217,54 @@ TEST_F(BitmapText, TextTakesTheCurrentColour)
     }
     EXPECT_GT(red, 10);
     EXPECT_EQ(other, 0);
+}
+
+// A text drawn as one bitmap leaves exactly the pixels its glyphs drawn one
+// by one through their display lists leave, in both fonts, half transparent
+// so that a pixel inked twice would show: every pair of characters, each
+// pair a text of its own on a grid whose cells no pair fills, and texts
+// reaching past the edges.
+TEST_F(BitmapText, EachTextLeavesThePixelsOfItsGlyphsOneByOne)
+{
+    std::vector<std::string> texts;
+    for (int a = 32; a < 128; a++)
+        for (int b = 32; b < 128; b++) texts.push_back(std::string(1, (char)a) + (char)b);
+    const int columns = 16, rows = 20, perPicture = columns * rows;
+    for (void (*draw)(const char*, int, int) : {drawTextLarge, drawTextSmall}) {
+        for (size_t first = 0; first < texts.size(); first += perPicture) {
+            std::vector<unsigned char> pictures[2];
+            for (int throughLists = 0; throughLists < 2; throughLists++) {
+                drawTextThroughGlyphLists(throughLists == 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glColor4f(0.2f, 0.1f, 0.6f, 0.5f);
+                for (size_t i = first; i < texts.size() && i < first + perPicture; i++) {
+                    int k = (int)(i - first);
+                    draw(texts[i].c_str(), 4 + (k % columns) * 50, 24 + (k / columns) * 29);
+                }
+                draw("Total Progress past the right edge", 700, 590);
+                draw("jumpy text on the bottom edge", 20, 599);
+                pictures[throughLists] = picture();
+            }
+            drawTextThroughGlyphLists(false);
+            ASSERT_TRUE(pictures[0] == pictures[1]) << "from text " << texts[first];
+        }
+    }
+}
+
+TEST_F(BitmapText, FacesLoadedAheadGiveTheSameFonts)
+{
+    std::vector<int> widths;
+    for (const char* text : kTexts) widths.push_back(measureTextLarge(text));
+    clear();
+    drawTextSmall("Press SPACE to place piece of track", 10, 300);
+    std::vector<unsigned char> before = picture();
+
+    beginLoadingFonts();
+    createFonts();
+    for (size_t i = 0; i < widths.size(); i++) EXPECT_EQ(measureTextLarge(kTexts[i]), widths[i]);
+    clear();
+    drawTextSmall("Press SPACE to place piece of track", 10, 300);
+    EXPECT_TRUE(picture() == before);
 }
 
 // OpenGL drops a text whose start lies outside the view; one that starts
