@@ -32,12 +32,15 @@ static bool askFullScreen()
     return answer != DialogNo;
 }
 
+// While the window is minimised nobody can see a frame: the game's time
+// and input run on as ever, but nothing is drawn or swapped. The frame after
+// the window comes back is drawn as usual.
 static void runFrames()
 {
     while (!gQuit) {
         paceFrame();
         updateScreen(gFrameDelta);
-        drawScreen();
+        if (windowIsVisible()) drawScreen();
         if (pollInput()) gQuit = true;
         applyPendingScreenMode();
     }

@@ -223,6 +223,11 @@ void initGlState(int width, int height)
     glEnable(GL_POINT_SMOOTH);
 }
 
+bool windowIsVisible()
+{
+    return (SDL_GetAppState() & SDL_APPACTIVE) != 0;
+}
+
 // One unit is one pixel, with the origin at the top left and y growing
 // downwards, in a window as in full screen.
 void beginOverlay2D(float width, float height)

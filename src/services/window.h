@@ -18,6 +18,9 @@ SDL_Surface* loadIcon();
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen);
 void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen);
 void initGlState(int width, int height);
+// False while the window is minimised (or SDL otherwise reports the game
+// as not shown), as of the last events drained.
+bool windowIsVisible();
 void beginOverlay2D(float width, float height);
 void endOverlay2D();
 
