@@ -1,6 +1,5 @@
 #include "launches.h"
 
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <chrono>
@@ -29,37 +28,14 @@ static void sleepMs(double ms)
     std::this_thread::sleep_for(std::chrono::microseconds((long)(ms * 1000.0)));
 }
 
-static Window findWindow(Display* display, const char* name)
-{
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count && !found; i++) {
-        char* title = nullptr;
-        if (XFetchName(display, children[i], &title) && title) {
-            XWindowAttributes attributes;
-            if (strcmp(title, name) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-                found = children[i];
-            }
-            XFree(title);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // True when the middle row of the window holds a pixel that is not black:
 // the root window is black, and so is a window that has not drawn yet.
-static bool showsPicture(Display* display, Window window)
+static bool showsPicture(XSession& x, Window window)
 {
-    XImage* row = XGetImage(display, window, 0, 300, 800, 1, AllPlanes, ZPixmap);
-    if (!row) return false;
-    bool lit = false;
-    for (int x = 0; x < 800 && !lit; x++) lit = (XGetPixel(row, x, 0) & 0xffffff) != 0;
-    XDestroyImage(row);
-    return lit;
+    Snapshot row = x.grab(window, 0, 300, 800, 1);
+    for (const Rgb& p : row.pixels)
+        if (p.r || p.g || p.b) return true;
+    return false;
 }
 
 // Straight through the XTest extension, with no program started in
@@ -105,17 +81,17 @@ Launch LaunchWatch::watch(const std::vector<std::string>& args, const char* capt
             return launch;
         }
         if (*questionTitle) {
-            Window question = findWindow(display, questionTitle);
+            Window question = x.findWindow(questionTitle);
             if (question) {
                 if (std::isnan(launch.questionShownMs)) launch.questionShownMs = nowMs() - start;
                 if (nowMs() - lastAnswer > 20.0) {
-                    pressKey(display, question, XK_Escape);
+                    pressKey(x.display, question, XK_Escape);
                     lastAnswer = nowMs();
                 }
             }
         }
-        window = findWindow(display, caption);
-        if (window && showsPicture(display, window)) {
+        window = x.findWindow(caption);
+        if (window && showsPicture(x, window)) {
             launch.firstFrameMs = nowMs() - start;
             break;
         }
@@ -131,17 +107,17 @@ Launch LaunchWatch::watch(const std::vector<std::string>& args, const char* capt
     // Into the menu, a level, 40 pieces and the drive; the bare loop gets
     // the same keys and the same time.
     sleepMs(1000);
-    pressKey(display, window, XK_space);
+    pressKey(x.display, window, XK_space);
     sleepMs(200);
-    pressKey(display, window, XK_space);
+    pressKey(x.display, window, XK_space);
     sleepMs(100);
     for (int i = 0; i < 40; i++) {
-        pressKey(display, window, XK_space);
+        pressKey(x.display, window, XK_space);
         sleepMs(25);
     }
-    pressKey(display, window, XK_Return);
+    pressKey(x.display, window, XK_Return);
     sleepMs(1000);
-    launch.minimisedCores = minimisedCores(display, window, pid);
+    launch.minimisedCores = minimisedCores(x.display, window, pid);
 
     kill(pid, SIGTERM);
     rusage usage;

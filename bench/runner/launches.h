@@ -1,8 +1,9 @@
 #pragma once
 
-#include <X11/Xlib.h>
 #include <string>
 #include <vector>
+
+#include "x_session.h"
 
 // One start of a program with a window, watched from outside as a player
 // meets it: when its start-up question appeared, when its window first
@@ -19,7 +20,7 @@ public:
 
 class LaunchWatch {
 public:
-    Display* display = nullptr;
+    XSession& x;
     std::string logPath;
 
     // The program's first frame is its window, named caption, showing

@@ -1,4 +1,3 @@
-#include <X11/Xlib.h>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "processes.h"
 #include "reports.h"
 #include "stats.h"
+#include "x_session.h"
 #include "xvfb.h"
 
 // Runs every benchmark of the game in one go and prints one table: the
@@ -135,16 +135,16 @@ int main()
     XvfbDisplay xvfb;
     if (!xvfb.start()) return 1;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    XSession x;
+    if (!x.open()) {
         fprintf(stderr, "cannot open the display %s\n", xvfb.name.c_str());
         return 1;
     }
     // A black root window, so that a window shows black until its program
     // has swapped its first frame.
-    XSetWindowBackground(display, DefaultRootWindow(display), BlackPixel(display, 0));
-    XClearWindow(display, DefaultRootWindow(display));
-    XSync(display, False);
+    XSetWindowBackground(x.display, DefaultRootWindow(x.display), BlackPixel(x.display, 0));
+    XClearWindow(x.display, DefaultRootWindow(x.display));
+    XSync(x.display, False);
 
     say("Every scene drawn as the game draws it and through the glyph lists");
     mkdir((out + "/pictures").c_str(), 0755);
@@ -170,13 +170,12 @@ int main()
              kLaunches);
     say(text);
     std::vector<Launch> gameLaunches, bareLaunches;
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    LaunchWatch watch{display, out + "/launch.log"};
+    LaunchWatch watch{x, out + "/launch.log"};
     for (int i = 0; i < kLaunches; i++) {
         bareLaunches.push_back(watch.watch({bin + "/bare_loop"}, "bare loop", ""));
         gameLaunches.push_back(watch.watch({game}, kGameCaption, kQuestionTitle));
     }
-    XCloseDisplay(display);
+    x.close();
     xvfb.stop();
 
     FigureTable table;
