@@ -4,6 +4,7 @@
 #include "platform/x11_window.h"
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "platform/glyphs.h"
 #include "platform/hidden_video.h"
@@ -198,7 +199,7 @@ static DialogAnswer waitForAnswer(Dialog& dialog, std::string& reason)
     return DialogFailed;
 }
 
-static void layOut(Dialog& dialog, const char* question)
+static void layOut(Dialog& dialog, const char* question, std::future<bool>& fontLoaded)
 {
     dialog.question = question;
     dialog.buttons[0].x = kDialogYesLeft;
@@ -210,8 +211,7 @@ static void layOut(Dialog& dialog, const char* question)
     for (DialogButton& button : dialog.buttons) button.y = kDialogButtonTop;
 
     // Without the font the buttons are still there, only unlabelled.
-    std::string fontReason;
-    dialog.hasFont = loadGlyphFont(kGameFontFace, 16, 7, 400, dialog.font, fontReason);
+    dialog.hasFont = fontLoaded.get();
 }
 
 // A question asked on a video driver that shows nothing would wait for an
@@ -258,6 +258,13 @@ private:
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason)
 {
+    // The face is found and rasterised while SDL opens the window.
+    Dialog dialog;
+    std::future<bool> fontLoaded = std::async(std::launch::async, [&dialog] {
+        std::string fontReason;
+        return loadGlyphFont(kGameFontFace, 16, 7, 400, dialog.font, fontReason);
+    });
+
     SoftwareRendering software;
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
@@ -269,7 +276,6 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
     }
 
     DialogAnswer answer = DialogFailed;
-    Dialog dialog;
     if (showsWindows(reason)) {
         SDL_WM_SetCaption(title, title);
         if (icon) SDL_WM_SetIcon(icon, nullptr);
@@ -277,7 +283,7 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
         if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
     }
     if (dialog.screen) {
-        layOut(dialog, question);
+        layOut(dialog, question, fontLoaded);
         drawDialog(dialog);
         takeFocus();
         answer = waitForAnswer(dialog, reason);
