@@ -151,6 +151,55 @@ TEST_F(QuestionDialog, TheGameWindowOpensAfterTheAnswer)
     SDL_Quit();
 }
 
+// The question is shown through SDL's software renderer, which loads no
+// OpenGL driver, unless the user has chosen a renderer: then that choice
+// holds. Afterwards the environment is the user's again, for the game's
+// own window.
+TEST_F(QuestionDialog, RendererIsSoftwareOnlyWhileAskingAndOnlyUnlessChosen)
+{
+    const struct {
+        const char* userDriver;       // nullptr: not set
+        const char* userAcceleration;
+        const char* askedDriver;      // as seen while the question is up
+        const char* askedAcceleration;
+    } cases[] = {
+        {nullptr, nullptr, "software", "0"},
+        {"opengl", nullptr, "opengl", "0"},
+        {nullptr, "1", "software", "1"},
+        {"software", "0", "software", "0"},
+    };
+    auto get = [](const char* name) {
+        const char* v = getenv(name);
+        return std::string(v ? v : "(unset)");
+    };
+    auto orUnset = [](const char* v) { return std::string(v ? v : "(unset)"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(orUnset(c.userDriver) + " " + orUnset(c.userAcceleration));
+        for (auto [name, value] : {std::pair{"SDL_RENDER_DRIVER", c.userDriver},
+                                   std::pair{"SDL_FRAMEBUFFER_ACCELERATION", c.userAcceleration}}) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        std::string driver, acceleration;
+        startHelper(both([&](XSession&, Window) {
+            driver = get("SDL_RENDER_DRIVER");
+            acceleration = get("SDL_FRAMEBUFFER_ACCELERATION");
+        }, holdKey("Escape")));
+        std::string reason;
+        EXPECT_EQ(askYesNo(kDialogTitle, "Fullscreen?", nullptr, reason), DialogNo) << reason;
+        finishHelper();
+        expectFocused();
+        EXPECT_EQ(driver, orUnset(c.askedDriver));
+        EXPECT_EQ(acceleration, orUnset(c.askedAcceleration));
+        EXPECT_EQ(get("SDL_RENDER_DRIVER"), orUnset(c.userDriver));
+        EXPECT_EQ(get("SDL_FRAMEBUFFER_ACCELERATION"), orUnset(c.userAcceleration));
+    }
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
 // Closing the window the way a window manager asks a client to, sent
 // again to whichever window carries the question until it is gone.
 TEST_F(QuestionDialog, ClosingTheWindowLeavesTheQuestionUnanswered)
