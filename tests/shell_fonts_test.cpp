@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Fonts { System, DejaVuOnly };
-
 struct FontsCase {
     const char* name;
     Fonts fonts;

@@ -14,6 +14,10 @@ extern const char* const kDesignFontFolder;
 // Debian's DejaVu fonts, which every desktop has.
 extern const char* const kDejaVuFolder;
 
+// The two machines the font tests stand for: this one as it is, and one
+// that has only DejaVu.
+enum class Fonts { System, DejaVuOnly };
+
 // Writes dir/fonts.conf scanning the folders, with its cache in dir, and
 // hiding kDesignFontFolder unless it is one of them; returns its path.
 std::string writeFontConfig(const std::string& dir, const std::vector<std::string>& folders);

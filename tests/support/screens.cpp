@@ -93,3 +93,11 @@ int countBudgetBars(const Snapshot& s)
     }
     return 0;
 }
+
+bool looksLikeGameIcon(const std::vector<Rgb>& icon, int width, int height)
+{
+    if (width != 32 || height != 32 || icon.size() != 32 * 32) return false;
+    auto at = [&](int px, int py) { return icon[size_t(py) * 32 + px]; };
+    return at(15, 12).luminance() < 100 && at(16, 25).r > 200 && at(16, 25).g < 60 &&
+           at(0, 0).luminance() > 240 && at(31, 0).luminance() > 240;
+}

@@ -22,3 +22,7 @@ bool looksLikeDriving(const Snapshot& s);
 int menuBackgroundLuminance(const Snapshot& s);
 // Bars along the top edge that count the pieces of track still to place.
 int countBudgetBars(const Snapshot& s);
+
+// The game's 32 x 32 icon as a window offers it: the glidonaut's dark body
+// in the upper middle, the red-pink track below it, white in the corners.
+bool looksLikeGameIcon(const std::vector<Rgb>& icon, int width, int height);

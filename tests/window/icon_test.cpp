@@ -16,12 +16,5 @@ TEST_F(GameWindowTest, QuestionWindowOffersTheGameIcon)
         return dialog && x.icon(dialog, width, height, icon) && width == 32 && height == 32;
     }, kSettleMs);
     ASSERT_TRUE(offered) << "the question offers no 32 x 32 icon (" << width << " x " << height << ")";
-    // The glidonaut's dark body in the upper middle, the red-pink track
-    // below it, white in the corners.
-    auto at = [&](int px, int py) { return icon[size_t(py) * 32 + px]; };
-    EXPECT_LT(at(15, 12).luminance(), 100);
-    EXPECT_GT(at(16, 25).r, 200);
-    EXPECT_LT(at(16, 25).g, 60);
-    EXPECT_GT(at(0, 0).luminance(), 240);
-    EXPECT_GT(at(31, 0).luminance(), 240);
+    EXPECT_TRUE(looksLikeGameIcon(icon, width, height));
 }

@@ -288,16 +288,7 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
     std::vector<Rgb> icon;
     EXPECT_EQ(x.icon(w, width, height, icon), c.icon);
     if (c.icon) {
-        // The glidonaut's dark body in the upper middle, the red-pink track
-        // below it, white in the corners.
-        ASSERT_EQ(width, 32);
-        ASSERT_EQ(height, 32);
-        auto at = [&](int px, int py) { return icon[size_t(py) * 32 + px]; };
-        EXPECT_LT(at(15, 12).luminance(), 100);
-        EXPECT_GT(at(16, 25).r, 200);
-        EXPECT_LT(at(16, 25).g, 60);
-        EXPECT_GT(at(0, 0).luminance(), 240);
-        EXPECT_GT(at(31, 0).luminance(), 240);
+        EXPECT_TRUE(looksLikeGameIcon(icon, width, height)) << width << " x " << height;
     }
     ASSERT_TRUE(pressUntilExit("Escape"));
     EXPECT_EQ(game.exitStatus, 0);
