@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 #include "app/loop.h"
@@ -23,7 +24,9 @@
 //
 // Usage: frame_floor [BLOCKS]   prints one line per screen and kind:
 //   median frame (update, drawing to a finished picture, swap), its ratio to
-//   the bare loop, and the median drawing time.
+//   the bare loop, the median drawing time, and the CPU per wall second
+//   (the renderer's threads included) with the game's 6 ms frame floor,
+//   and its ratio to the bare loop's.
 
 const char* const kScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
 const int kFramesPerBlock = 100;
@@ -93,6 +96,35 @@ static FrameSample frameOf(Kind kind)
     }
 }
 
+static double cpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
+}
+
+// Frames paced as the game loop paces them, for one second: each starts at
+// least 6 ms after the one before, sleeping the rest of the floor away.
+static void pacedSecond(Kind kind, double& cpu, double& wall)
+{
+    double start = monotonicMs(), used = cpuSeconds();
+    uint32_t last = SDL_GetTicks();
+    while (monotonicMs() - start < 1000.0) {
+        uint32_t elapsed = SDL_GetTicks() - last;
+        if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
+        last = SDL_GetTicks();
+        switch (kind) {
+        case Bare: updateBareFrame(); clearOnly(); break;
+        case GridOnly: updateBareFrame(); clearAndGrid(); break;
+        default: updateGameFrame(); drawScreenPicture(); break;
+        }
+        presentScreen();
+    }
+    cpu += cpuSeconds() - used;
+    wall += (monotonicMs() - start) / 1000.0;
+}
+
 static double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -120,10 +152,20 @@ int main(int argc, char** argv)
                 }
             }
         }
-        double bare = median(frames[Bare]);
+        double cpu[KindCount] = {}, wall[KindCount] = {};
+        for (int block = 0; block < 4; block++) {
+            for (int turn = 0; turn < KindCount; turn++) {
+                Kind kind = (Kind)((turn + block) % KindCount);
+                scene.setUp();
+                pacedSecond(kind, cpu[kind], wall[kind]);
+            }
+        }
+        double bare = median(frames[Bare]), bareCpu = cpu[Bare] / wall[Bare];
         for (int k = 0; k < KindCount; k++) {
-            printf("%-6s %-11s frame %6.3f ms  %5.3fx  draw %6.3f ms\n", screen[0], kKindNames[k],
-                   median(frames[k]), median(frames[k]) / bare, median(draws[k]));
+            double core = cpu[k] / wall[k];
+            printf("%-6s %-11s frame %6.3f ms  %5.3fx  draw %6.3f ms  paced %5.3f core  %5.3fx\n",
+                   screen[0], kKindNames[k], median(frames[k]), median(frames[k]) / bare,
+                   median(draws[k]), core, core / bareCpu);
         }
         fflush(stdout);
     }

@@ -24,8 +24,9 @@
 // time, peak memory and CPU use while minimised of the real game against a
 // bare SDL program's. Everything with a window runs on a private Xvfb
 // display with Mesa's software OpenGL. Writes summary.json, summary.md,
-// the frame-time data and its picture, the pictures of every scene and the
-// drawing time of each part of each screen (draw-parts.txt) beside itself.
+// the frame-time data and its picture, the pictures of every scene, the
+// drawing time of each part of each screen (draw-parts.txt) and each
+// screen against its clear and grid alone (frame-floor.txt) beside itself.
 //
 // Run from the game's folder (it reads data/ from the working directory).
 
@@ -123,7 +124,7 @@ int main()
     self[n] = 0;
     std::string bin = directoryOf(self), out = bin;
     std::string game = directoryOf(bin) + "/glidonaut";
-    for (const char* log : {"/launch.log", "/draw-parts.txt", "/pictures.txt"}) unlink((out + log).c_str());
+    for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt", "/pictures.txt"}) unlink((out + log).c_str());
 
     say("Logic micro-benchmarks");
     std::string logicJson = out + "/logic.json";
@@ -165,6 +166,9 @@ int main()
 
     say("Drawing time of each part of each screen");
     runToEnd({bin + "/draw_parts"}, out + "/draw-parts.txt");
+    say("Each screen against its clear and grid alone, all cores and two");
+    runToEnd({bin + "/frame_floor", "10"}, out + "/frame-floor.txt");
+    runToEnd({bin + "/frame_floor", "10"}, out + "/frame-floor-2cores.txt", kTwoCores);
 
     snprintf(text, sizeof text, "Start-up, memory and minimised CPU of the game and of a bare program (%d launches each)",
              kLaunches);
@@ -224,7 +228,7 @@ int main()
     printf("\nGlidonaut benchmarks on %s (Xvfb, Mesa software OpenGL)\n\n", machine.c_str());
     printTable(table, stdout, false);
     printf("\nFigures in %s/summary.json, picture in %s/frame-times.png, drawing time by part\n"
-           "in %s/draw-parts.txt, every scene in %s/pictures/\n", out.c_str(), out.c_str(), out.c_str(),
-           out.c_str());
+           "in %s/draw-parts.txt, the frame's floor in %s/frame-floor*.txt, every scene in\n"
+           "%s/pictures/\n", out.c_str(), out.c_str(), out.c_str(), out.c_str(), out.c_str());
     return logicOk && framesOk && twoOk && differing == 0 ? 0 : 1;
 }
