@@ -20,9 +20,14 @@ build: configure
 run: build
 	./$(BUILD_DIR)/glidonaut
 
+# Both stages always run, so that a failure in the first does not hide the
+# sanitizers' findings; the run fails if either failed.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitized
+	@status=0; \
+	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	$(MAKE) --no-print-directory test-sanitized || status=1; \
+	if [ $$status -ne 0 ]; then echo "make test: a test stage failed"; fi; \
+	exit $$status
 
 # The logic tests and the long headless play again, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in their own folder; any

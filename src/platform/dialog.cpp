@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include "platform/x11_window.h"
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -170,11 +171,62 @@ static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, Dialo
     return clicked;
 }
 
-static DialogAnswer waitForAnswer(Dialog& dialog, std::string& reason)
+// SDL turns SIGINT and SIGTERM into the same quit event as a window
+// manager's close button, and the two mean different things here: a closed
+// question is unanswered, a stop signal ends the program. While the
+// question is up the dialog catches the signals itself (SDL leaves a
+// handler that is already there alone) and puts the old ones back after.
+// A signal the launcher told the game to ignore, as a shell does for a
+// job in the background, stays ignored, as SDL leaves it in the game.
+static volatile sig_atomic_t gStopSignal = 0;
+
+static void noteStopSignal(int signal)
+{
+    gStopSignal = signal;
+}
+
+static void catchUnlessIgnored(int signal, struct sigaction& old)
+{
+    sigaction(signal, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) return;
+    struct sigaction action = {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+class StopSignals {
+public:
+    struct sigaction oldInterrupt, oldTerminate;
+
+    StopSignals()
+    {
+        gStopSignal = 0;
+        catchUnlessIgnored(SIGINT, oldInterrupt);
+        catchUnlessIgnored(SIGTERM, oldTerminate);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &oldInterrupt, nullptr);
+        sigaction(SIGTERM, &oldTerminate, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    bool caught() const { return gStopSignal != 0; }
+};
+
+const int kEventPollMs = 10;
+
+static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::string& reason)
 {
     DialogAnswer answer = DialogFailed;
     SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
+    while (!stop.caught()) {
+        if (!SDL_PollEvent(&event)) {
+            SDL_Delay(kEventPollMs);
+            continue;
+        }
         switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_RETURN) return DialogYes;
@@ -189,14 +241,15 @@ static DialogAnswer waitForAnswer(Dialog& dialog, std::string& reason)
             drawDialog(dialog);
             break;
         case SDL_QUIT:
+            // A stop signal that arrived just now also comes as a quit.
+            if (stop.caught()) return DialogStopped;
             reason = "the question was closed unanswered";
             return DialogFailed;
         default:
             break;
         }
     }
-    reason = std::string("lost the window's events: ") + SDL_GetError();
-    return DialogFailed;
+    return DialogStopped;
 }
 
 static void layOut(Dialog& dialog, const char* question, std::future<bool>& fontLoaded)
@@ -266,13 +319,14 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
     });
 
     SoftwareRendering software;
+    StopSignals stop;
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         reason = std::string("no display to ask on: ") + SDL_GetError();
         // What the failed start left half done is undone, so that a later
         // start of video fails again with its reason.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return DialogFailed;
+        return stop.caught() ? DialogStopped : DialogFailed;
     }
 
     DialogAnswer answer = DialogFailed;
@@ -286,12 +340,12 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
         layOut(dialog, question, fontLoaded);
         drawDialog(dialog);
         takeFocus();
-        answer = waitForAnswer(dialog, reason);
+        answer = waitForAnswer(dialog, stop, reason);
     }
 
     if (!videoWasOn) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
-    return answer;
+    return stop.caught() ? DialogStopped : answer;
 }

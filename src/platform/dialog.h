@@ -6,7 +6,9 @@
 // game window opens. Return answers Yes, Escape answers No, and both
 // buttons take a click. Built on the game's own SDL video and the glyph
 // renderer, so it works wherever the game window does.
-enum DialogAnswer { DialogYes, DialogNo, DialogFailed };
+// DialogStopped: the process was told to stop (SIGINT, SIGTERM) while the
+// question was up.
+enum DialogAnswer { DialogYes, DialogNo, DialogFailed, DialogStopped };
 
 // The layout of the window, in its own pixels: the question above, the
 // two buttons side by side below it, Yes on the left.
@@ -22,6 +24,8 @@ struct SDL_Surface;
 
 // Asks the question and waits for the answer, in a window that offers the
 // icon given (none: SDL's own). DialogFailed when no window could be shown
-// or it was closed unanswered; why goes into reason.
+// or it was closed unanswered; why goes into reason. SIGINT and SIGTERM
+// are caught while it asks and give DialogStopped; afterwards they are as
+// before.
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -309,7 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
 // connection.
 TEST_F(HostileWindowTest, DisplayGoneEndsTheGame)
 {
-    becomeSubreaper();
     launchIn({}, true);
     ASSERT_FALSE(HasFatalFailure());
     Window w = answerAndReachMenu();
@@ -321,6 +321,7 @@ TEST_F(HostileWindowTest, DisplayGoneEndsTheGame)
     SCOPED_TRACE("output:\n" + output);
     EXPECT_EQ(game.exitStatus, 1);
     EXPECT_EQ(countLines(output, "Lost the connection to the display"), 1);
+    expectNothingLeft();
 }
 
 // The window manager's close button, from every screen and game phase:
@@ -339,12 +340,7 @@ class ClosedWindow : public HostileWindowTest, public ::testing::WithParamInterf
 
 TEST_P(ClosedWindow, EndsTheGameCleanly)
 {
-    becomeSubreaper();
-    // With no session bus named, SDL's bus library may start one for the X
-    // display (dbus-launch, where it is installed), which outlives the game
-    // by design as the display's own; an address where nothing listens keeps
-    // the processes looked for the game's.
-    launchIn({{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glidonaut-test-bus"}}, true);
+    launchIn({}, true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForWindowWhileRunning(kDialogTitle));
     Window w = answerQuestion("Escape");
@@ -375,8 +371,7 @@ TEST_P(ClosedWindow, EndsTheGameCleanly)
     EXPECT_EQ(game.exitStatus, 0) << game.output();
     EXPECT_EQ(x.findWindow(kGameCaption), 0u);
     EXPECT_EQ(x.findWindow(kDialogTitle), 0u);
-    std::vector<int> left = childProcesses({xvfb.pid});
-    EXPECT_TRUE(left.empty()) << left.size() << " process(es) left running, the first " << left[0];
+    expectNothingLeft();
 }
 
 std::string momentName(const ::testing::TestParamInfo<Moment>& info)
@@ -388,5 +383,147 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, ClosedWindow,
                          ::testing::Values(Moment::Title, Moment::Menu, Moment::Intro, Moment::Build,
                                            Moment::Drive, Moment::Exiting),
                          momentName);
+
+// Started the way some launchers and services start programs: with
+// standard files closed (the next file opened would take their numbers),
+// or with output into a pipe whose reader has gone. A sample is missing,
+// so the game prints a message after the question. It reaches the menu
+// and quits normally all the same.
+struct StreamCase {
+    const char* name;
+    bool closeInput;
+    OutputTo output;
+    bool closeErrors;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnusualStreams : public HostileWindowTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(UnusualStreams, TheGameRunsAndQuitsNormally)
+{
+    const StreamCase& c = GetParam();
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
+    damage(fs::path(game.workDir) / "data" / "jump.ogg", Damage::Missing);
+    game.closeInput = c.closeInput;
+    game.outputTo = c.output;
+    game.closeErrors = c.closeErrors;
+    ASSERT_TRUE(game.startIn({}));
+
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+    quitFromMenu(w);
+    expectNothingLeft();
+}
+
+const StreamCase kStreamCases[] = {
+    {"OutputClosed", false, OutputTo::Closed, false},
+    {"AllThreeClosed", true, OutputTo::Closed, true},
+    {"OutputIntoABrokenPipe", false, OutputTo::BrokenPipe, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusualStreams, ::testing::ValuesIn(kStreamCases),
+                         [](const ::testing::TestParamInfo<StreamCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Told to stop while the question is up, the program ends at once with
+// status 0, as a quit in the game does: the game window never opens, no
+// message claims a choice of screen, and nothing is left running.
+struct StopCase {
+    const char* name;
+    int signal;
+    bool toTheGroup;   // as a terminal sends Ctrl+C
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopAtTheQuestion : public HostileWindowTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopAtTheQuestion, EndsTheProgramAtOnce)
+{
+    const StopCase& c = GetParam();
+    launchIn({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForWindowWhileRunning(kDialogTitle), 0u);
+    // The question is up and listening once it holds the focus.
+    ASSERT_TRUE(pollUntil([&] { return questionHasFocus(); }, kSettleMs))
+        << "the question never took the focus";
+
+    ASSERT_EQ(kill(c.toTheGroup ? -game.pid : game.pid, c.signal), 0);
+    bool gameWindow = false;
+    bool ended = pollUntil([&] {
+        gameWindow = gameWindow || x.findWindow(kGameCaption) != 0;
+        return game.hasExited();
+    }, kExitMs);
+    ASSERT_TRUE(ended) << "the game went on after " << c.name << "; game window "
+                       << (x.findWindow(kGameCaption) ? "open" : "not open");
+    EXPECT_EQ(game.exitStatus, 0);
+    EXPECT_FALSE(gameWindow) << "the game window opened";
+    EXPECT_EQ(x.findWindow(kDialogTitle), 0u) << "the question is still shown";
+    EXPECT_EQ(game.output(), "");
+    expectNothingLeft();
+}
+
+const StopCase kStopCases[] = {
+    {"Sigint", SIGINT, false},
+    {"Sigterm", SIGTERM, false},
+    {"CtrlC", SIGINT, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopAtTheQuestion, ::testing::ValuesIn(kStopCases),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A desktop has a session bus, or the means to start one for its display
+// (dbus-launch, from dbus-x11). Either way the game plays, and after it
+// has quit nothing it started is left running: a bus started for the game
+// would outlive it.
+enum class Bus { Running, Startable };
+
+void PrintTo(Bus b, std::ostream* os)
+{
+    *os << (b == Bus::Running ? "Running" : "Startable");
+}
+
+class WithASessionBus : public HostileWindowTest, public ::testing::WithParamInterface<Bus> {};
+
+TEST_P(WithASessionBus, NothingIsLeftAfterTheGame)
+{
+    SessionBus bus;
+    EnvChanges env;
+    if (GetParam() == Bus::Running) {
+        ASSERT_TRUE(bus.start());
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.address;
+    } else {
+        if (access("/usr/bin/dbus-launch", X_OK) != 0)
+            GTEST_SKIP() << "no dbus-launch (dbus-x11) here: nothing could start a bus";
+        // No bus named and none in the runtime directory: the bus library
+        // would start one.
+        env["DBUS_SESSION_BUS_ADDRESS"] = kUnset;
+    }
+    launchIn(env, true);
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+    quitFromMenu(w);
+    expectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, WithASessionBus, ::testing::Values(Bus::Running, Bus::Startable),
+                         [](const ::testing::TestParamInfo<Bus>& info) {
+                             return std::string(info.param == Bus::Running ? "Running"
+                                                                           : "Startable");
+                         });
 
 }  // namespace

@@ -112,12 +112,15 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
-    // One log per process. Libraries may fork helpers that then run
-    // another program (the session bus's autolaunch does); the log of such a
-    // child ends at that point, without a summary, and only the game's own
-    // process must finish its log.
+    // A desktop's session bus, which SDL joins. One log per process.
+    // Libraries may fork helpers that then run another program (the
+    // session bus's autolaunch does); the log of such a child ends at that
+    // point, without a summary, and only the game's own process must finish
+    // its log.
+    SessionBus bus;
+    ASSERT_TRUE(bus.start());
     std::string log = game.workDir + "/memcheck.%p.txt";
-    ASSERT_TRUE(game.startIn({},
+    ASSERT_TRUE(game.startIn({{"DBUS_SESSION_BUS_ADDRESS", bus.address}},
                         {"valgrind", "--tool=memcheck", "--error-limit=no", "--num-callers=40",
                          "--leak-check=no", "--track-origins=no",
                          "--suppressions=" GLIDONAUT_SOURCE_DIR "/tests/robust/gl.supp",

@@ -164,3 +164,12 @@ void HostileWindowTest::quitFromMenu(Window w)
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "Escape on the menu did not end the game";
     EXPECT_EQ(game.exitStatus, 0);
 }
+
+void HostileWindowTest::expectNothingLeft()
+{
+    std::vector<int> left = game.leftovers();
+    std::string list;
+    for (int pid : left) list += "\n  " + describeProcess(pid);
+    EXPECT_TRUE(left.empty()) << left.size() << " process(es) the game started are left running:"
+                              << list;
+}

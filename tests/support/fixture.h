@@ -11,6 +11,7 @@
 #include "input.h"
 #include "process.h"
 #include "screens.h"
+#include "session_bus.h"
 #include "snapshot.h"
 #include "waiting.h"
 #include "x_session.h"
@@ -80,4 +81,6 @@ protected:
     Window answerAndReachMenu();
     // Escape on the menu fades out and ends the game: status 0.
     void quitFromMenu(Window w);
+    // No process the game started is still running.
+    void expectNothingLeft();
 };

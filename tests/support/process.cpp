@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 
 const char* const kUnset = "\x01unset";
 
+// The name of the mark every started process carries; its value is the
+// start's working directory, which no other start shares.
+const char* const kMarkVariable = "GLIDONAUT_TEST_START";
+
 // Waits for a child under a time limit and reaps it. True with its exit
 // status (128 + the signal when a signal ended it); false, with status -1,
 // when the time ran out and it had to be killed.
@@ -107,34 +111,63 @@ bool GameProcess::start(DataFolder data)
     return startIn({});
 }
 
+// Standard input, output and error as the test asked for them; false when
+// they cannot be set up.
+static bool setUpStreams(const GameProcess& game, int brokenPipe)
+{
+    int out = open(game.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((game.workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) return false;
+    if (game.outputTo == OutputTo::BrokenPipe) dup2(brokenPipe, 1);
+    else dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    if (brokenPipe >= 0) close(brokenPipe);
+    if (game.closeInput) close(0);
+    if (game.outputTo == OutputTo::Closed) close(1);
+    if (game.closeErrors) close(2);
+    return true;
+}
+
 bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
 {
     if (argv.empty()) argv.push_back(GLIDONAUT_BINARY);
     std::vector<char*> args = argumentVector(argv);
+    // A pipe nobody reads: its reading end is closed before the game
+    // writes a line.
+    int pipeEnds[2] = {-1, -1};
+    if (outputTo == OutputTo::BrokenPipe && pipe(pipeEnds) != 0) return false;
     pid_t parent = getpid();
     pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         dieWithParent(parent);
+        setpgid(0, 0);
         if (chdir(workDir.c_str()) != 0) _exit(126);
-        int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open((workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) _exit(126);
-        dup2(out, 1);
-        dup2(err, 2);
+        if (pipeEnds[0] >= 0) close(pipeEnds[0]);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", audioPath.c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + workDir + "/no-session-bus").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", workDir.c_str(), 1);
+        setenv(kMarkVariable, workDir.c_str(), 1);
         for (const auto& change : env) {
             if (change.second == kUnset)
                 unsetenv(change.first.c_str());
             else
                 setenv(change.first.c_str(), change.second.c_str(), 1);
         }
+        if (!setUpStreams(*this, pipeEnds[1])) _exit(126);
         execvp(args[0], args.data());
         _exit(127);
     }
+    if (pipeEnds[0] >= 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+    }
     return true;
 }
+
 bool GameProcess::hasExited()
 {
     if (pid <= 0) return true;
@@ -162,6 +195,45 @@ void GameProcess::kill()
         }
     }
     pid = -1;
+    if (!workDir.empty())
+        for (int left : leftovers()) ::kill(left, SIGKILL);
+}
+
+static std::string readProcFile(int pid, const char* name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<int> GameProcess::leftovers() const
+{
+    std::vector<int> found;
+    if (workDir.empty()) return found;
+    std::string mark = std::string(kMarkVariable) + "=" + workDir;
+    mark.push_back('\0');
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = readdir(proc)) {
+        int other = atoi(entry->d_name);
+        if (other <= 0 || other == pid) continue;
+        // A process that has ended but is not yet reaped has no
+        // environment any more, and is not running.
+        std::string environment = readProcFile(other, "environ");
+        environment.insert(environment.begin(), '\0');
+        if (environment.find(std::string(1, '\0') + mark) != std::string::npos) found.push_back(other);
+    }
+    closedir(proc);
+    return found;
+}
+
+std::string describeProcess(int pid)
+{
+    std::string line = readProcFile(pid, "cmdline");
+    for (char& c : line)
+        if (c == '\0') c = ' ';
+    return std::to_string(pid) + " " + line;
 }
 
 GameProcess::~GameProcess()
@@ -206,35 +278,4 @@ int countLines(const std::string& output, const std::string& prefix)
     int n = 0;
     while (std::getline(in, line)) n += line.compare(0, prefix.size(), prefix) == 0;
     return n;
-}
-
-void becomeSubreaper()
-{
-    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-}
-
-std::vector<int> childProcesses(const std::vector<int>& except)
-{
-    std::vector<int> found;
-    std::string self = std::to_string(getpid());
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = readdir(proc)) {
-        int pid = atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.compare(0, 5, "PPid:") != 0) continue;
-            std::istringstream value(line.substr(5));
-            std::string parent;
-            value >> parent;
-            bool skip = false;
-            for (int e : except) skip = skip || e == pid;
-            if (parent == self && !skip) found.push_back(pid);
-            break;
-        }
-    }
-    closedir(proc);
-    return found;
 }

@@ -22,11 +22,26 @@ int runProgram(const std::vector<std::string>& argv, int timeoutMs);
 
 enum class DataFolder { Linked, Missing };
 
+// Where the game's standard output goes: the file outputPath, nowhere (the
+// descriptor closed, as `>&-` does) or a pipe whose reader has gone.
+enum class OutputTo { File, Closed, BrokenPipe };
+
 // The game (or another program in its place: the installed launcher,
 // valgrind) running as a child process in a fresh temporary directory, with
 // SDL's disk audio writing into that directory unless the environment says
 // otherwise. Standard output goes to outputPath, standard error to
-// errors.txt beside it.
+// errors.txt beside it, unless the streams below say otherwise.
+//
+// Its environment is the test's own with two things held fixed, so that
+// the machine's desktop does not reach into the test: no session bus
+// (DBUS_SESSION_BUS_ADDRESS names one that cannot exist) and a runtime
+// directory of its own (XDG_RUNTIME_DIR is the working directory). A test
+// that wants a bus names it in its environment changes. Every process
+// started carries a mark in its environment that its children inherit,
+// which tells the processes the game started from all others.
+//
+// The game leads a process group of its own, as a program started from a
+// shell does, so that a Ctrl+C can be sent to it.
 class GameProcess {
 public:
     pid_t pid = -1;
@@ -34,6 +49,9 @@ public:
     std::string workDir;
     std::string outputPath;
     std::string audioPath;
+    OutputTo outputTo = OutputTo::File;
+    bool closeInput = false;   // standard input closed, as `<&-` does
+    bool closeErrors = false;  // standard error closed, as `2>&-` does
 
     // A fresh temporary working directory, removed with the process; false
     // when none can be made.
@@ -48,8 +66,12 @@ public:
     bool hasExited();
     // True once the process ended within the time; on timeout it is killed.
     bool waitForExit(int timeoutMs);
+    // The game, and whatever it started that is still running, killed.
     void kill();
     ~GameProcess();
+    // Running processes other than the game itself that carry this start's
+    // mark: whatever the game started, wherever they went.
+    std::vector<int> leftovers() const;
 
     std::string output() const;
     size_t audioBytes() const;
@@ -60,8 +82,5 @@ public:
 // Lines of the output that begin with the text.
 int countLines(const std::string& output, const std::string& prefix);
 
-// Makes this test process the reaper of every orphan the game leaves, so
-// that leftovers can be found after the game has exited.
-void becomeSubreaper();
-// Processes whose parent is this test process, apart from the ones named.
-std::vector<int> childProcesses(const std::vector<int>& except);
+// What a leftover process is, for a failure message: its command line.
+std::string describeProcess(int pid);

@@ -56,6 +56,7 @@ bool XvfbDisplay::start(int width, int height)
     name = ":" + number;
     setenv("DISPLAY", name.c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
     return true;
 }
 

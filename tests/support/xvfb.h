@@ -11,8 +11,10 @@ public:
     pid_t pid = -1;
     std::string name;   // ":N"
 
-    // Starts the server and points DISPLAY at it. False (with the reason on
-    // stderr) when Xvfb cannot be started.
+    // Starts the server and points DISPLAY at it. A test that starts SDL
+    // in its own process is kept off the machine's session bus, and from
+    // starting one, as the game is when the kit starts it. False (with the
+    // reason on stderr) when Xvfb cannot be started.
     bool start(int width = 1024, int height = 768);
     void stop();
     ~XvfbDisplay() { stop(); }

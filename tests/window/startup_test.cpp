@@ -70,7 +70,7 @@ TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
         << x.findWindows(kDialogTitle).size() << " windows show the question";
 }
 
-enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey, ClickOnYes };
+enum class AnswerBy { EscapeKey, ClickOnNo, ReturnKey, ClickOnYes, CloseButton };
 
 struct AnswerCase {
     const char* name;
@@ -118,6 +118,16 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
         w = waitForGameWindow();
         break;
     }
+    case AnswerBy::CloseButton:
+        // Sent to whichever window shows the question, until the game's
+        // window is there.
+        ASSERT_NE(waitForDialog(), 0u);
+        pollUntil([&] {
+            if (Window dialog = x.findWindow(kDialogTitle)) x.sendClose(dialog);
+            return (w = x.findWindow(kGameCaption)) != 0;
+        }, kAppearMs, 200);
+        if (!w) w = waitForGameWindow();
+        break;
     }
     ASSERT_NE(w, 0u);
     Geometry g = x.geometry(w);
@@ -137,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"EscapeIsNo", AnswerBy::EscapeKey, false},
                       AnswerCase{"ClickOnNo", AnswerBy::ClickOnNo, false},
                       AnswerCase{"ReturnIsYes", AnswerBy::ReturnKey, true},
-                      AnswerCase{"ClickOnYes", AnswerBy::ClickOnYes, true}),
+                      AnswerCase{"ClickOnYes", AnswerBy::ClickOnYes, true},
+                      AnswerCase{"ClosedUnanswered", AnswerBy::CloseButton, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
