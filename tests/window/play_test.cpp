@@ -171,11 +171,17 @@ TEST_F(GameWindowTest, RandomLevelButtonStartsALevel)
         << "a click on the random-level button did not start a level";
 }
 
-// Stage 1 holds one triangle, below and to the right of the start; a drive
-// over the bare initial track falls onto it nearly every time, and a missed
-// drive is started again with r. Once it is collected the done message
-// shows, and back on the menu the stage and its one small pentagon are
-// grey: 1 of 1 collected.
+// Stage 1 holds one triangle, far below and to the right of the start. A
+// drive over the bare initial track falls onto it or past it, and which of
+// the two depends on the frame times the machine gives the game: the
+// bounces on the floor come out differently with long, uneven frames. So
+// each drive is watched until its result is certain, and a missed one is
+// started again with r until one collects the triangle. A drive has
+// collected it once the done message shows; it has missed it for good once
+// the arrow to the triangle points well above the vehicle, which the
+// camera keeps about the middle of the screen, and no done message
+// follows: below the floor nothing turns a falling vehicle back up. Once it is collected, back on the menu
+// the stage and its one small pentagon are grey: 1 of 1 collected.
 namespace {
 
 // The message is written only when no triangle is left, and then the row
@@ -185,6 +191,19 @@ bool showsDoneMessage(const Snapshot& s)
 {
     bool markerLeft = s.countBelow(20, 570, 41, 591, 100) > 0;
     return !markerLeft && s.countBelow(262, 350, 560, 363, 100) > 30;
+}
+
+// The tip of an arrow is pure red; high up on the screen it stands on (or
+// points to) a triangle above the vehicle.
+bool showsTriangleAboveTheVehicle(const Snapshot& s)
+{
+    if (!s.valid()) return false;
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < s.width; x++) {
+            Rgb p = s.at(x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) return true;
+        }
+    return false;
 }
 
 int centreLuminance(const Snapshot& s, int x, int y)
@@ -204,13 +223,28 @@ TEST_F(GameWindowTest, CollectedStageTurnsGreyOnTheMenu)
     ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild));
     ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving));
 
+    // A drive whose result never becomes certain is given up after
+    // kSettleMs; the drives together get most of the test's time.
+    auto certain = [](const Snapshot& s) {
+        return showsDoneMessage(s) || showsTriangleAboveTheVehicle(s);
+    };
     bool done = false;
-    for (int attempt = 0; attempt < 4 && !done; attempt++) {
-        if (attempt > 0) pressKey("r", kHoldMs[1]);
-        done = showsDoneMessage(waitForPicture(w, showsDoneMessage, kSettleMs));
+    int drives = 0;
+    long long end = nowMs() + 200000;
+    while (!done && nowMs() < end) {
+        if (drives++ > 0) {
+            pressKey("r", kHoldMs[1]);
+            // The new drive starts from the top, with the triangle below.
+            waitForPicture(w, [&](const Snapshot& s) { return !certain(s); }, kSettleMs / 4);
+        }
+        done = showsDoneMessage(waitForPicture(w, certain, kSettleMs));
+        // The arrow also points at a triangle that the vehicle has just
+        // touched and that is now vanishing above it; the done message
+        // follows once it is gone.
+        if (!done) done = showsDoneMessage(waitForPicture(w, showsDoneMessage, kSettleMs / 4));
     }
-    ASSERT_TRUE(done) << "the triangle of stage 1 was never collected; last picture "
-                      << keepPicture(x.grab(w));
+    ASSERT_TRUE(done) << "the triangle of stage 1 was never collected in " << drives
+                      << " drives; last picture " << keepPicture(x.grab(w));
 
     ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu));
     Snapshot menu = x.grab(w);
