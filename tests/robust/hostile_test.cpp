@@ -502,18 +502,22 @@ TEST_P(WithASessionBus, NothingIsLeftAfterTheGame)
 {
     SessionBus bus;
     EnvChanges env;
+    if (GetParam() == Bus::Startable && access("/usr/bin/dbus-launch", X_OK) != 0)
+        GTEST_SKIP() << "no dbus-launch (dbus-x11) here: nothing could start a bus";
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
     if (GetParam() == Bus::Running) {
         ASSERT_TRUE(bus.start());
         env["DBUS_SESSION_BUS_ADDRESS"] = bus.address;
     } else {
-        if (access("/usr/bin/dbus-launch", X_OK) != 0)
-            GTEST_SKIP() << "no dbus-launch (dbus-x11) here: nothing could start a bus";
-        // No bus named and none in the runtime directory: the bus library
-        // would start one.
+        // No bus named and none in the runtime directory (the empty work
+        // directory): the bus library would start one.
         env["DBUS_SESSION_BUS_ADDRESS"] = kUnset;
+        env["XDG_RUNTIME_DIR"] = game.workDir;
     }
-    launchIn(env, true);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.startIn(env));
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
     quitFromMenu(w);

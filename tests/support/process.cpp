@@ -149,7 +149,6 @@ bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", audioPath.c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + workDir + "/no-session-bus").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", workDir.c_str(), 1);
         setenv(kMarkVariable, workDir.c_str(), 1);
         for (const auto& change : env) {
             if (change.second == kUnset)

@@ -32,11 +32,11 @@ enum class OutputTo { File, Closed, BrokenPipe };
 // otherwise. Standard output goes to outputPath, standard error to
 // errors.txt beside it, unless the streams below say otherwise.
 //
-// Its environment is the test's own with two things held fixed, so that
-// the machine's desktop does not reach into the test: no session bus
-// (DBUS_SESSION_BUS_ADDRESS names one that cannot exist) and a runtime
-// directory of its own (XDG_RUNTIME_DIR is the working directory). A test
-// that wants a bus names it in its environment changes. Every process
+// Its environment is the test's own with the session bus held fixed, so
+// that the machine's desktop bus does not reach into the test:
+// DBUS_SESSION_BUS_ADDRESS names one that cannot exist, which the bus
+// library takes over any bus in the runtime directory. A test that wants
+// a bus names it in its environment changes. Every process
 // started carries a mark in its environment that its children inherit,
 // which tells the processes the game started from all others.
 //
