@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -51,13 +52,17 @@ protected:
         display.stop();
     }
 
+    // The helper's connection is opened here, before the question starts:
+    // opening it reads the environment, which the question changes while
+    // it comes up.
     void startHelper(const Action& action)
     {
         answered = false;
         foundWindow = hadFocus = false;
-        helper = std::thread([this, action] {
-            XSession x;
-            if (!x.open()) return;
+        auto session = std::make_shared<XSession>();
+        if (!session->open()) return;
+        helper = std::thread([this, action, session] {
+            XSession& x = *session;
             auto over = [&] { return answered.load(); };
             foundWindow = pollUntil([&] { return x.findWindow(kDialogTitle) != 0 || over(); },
                                     kQuestionMs, 50) && !over();
@@ -205,9 +210,10 @@ TEST_F(QuestionDialog, RendererIsSoftwareOnlyWhileAskingAndOnlyUnlessChosen)
 TEST_F(QuestionDialog, ClosingTheWindowLeavesTheQuestionUnanswered)
 {
     std::atomic<int> closes{0};
-    helper = std::thread([&] {
-        XSession x;
-        if (!x.open()) return;
+    auto session = std::make_shared<XSession>();
+    ASSERT_TRUE(session->open());
+    helper = std::thread([&, session] {
+        XSession& x = *session;
         pollUntil([&] {
             if (Window w = x.findWindow(kDialogTitle)) {
                 x.sendClose(w);

@@ -103,9 +103,11 @@ int main(int argc, char* argv[])
 
     initConsole();
     stayOffAbsentSessionBus();
-    beginLoadingFonts();
     bool fullScreen = true;
     if (!askFullScreen(fullScreen)) return 0;
+    // The question changes the environment while it is up, which no other
+    // thread may read meanwhile; the faces load while SDL opens the window.
+    beginLoadingFonts();
     startUp(fullScreen);
     runFrames();
     shutDown();

@@ -311,14 +311,17 @@ private:
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason)
 {
-    // The face is found and rasterised while SDL opens the window.
+    // The face is found and rasterised while SDL opens the window. The
+    // environment is set before that task starts and put back only after it
+    // has ended (the future waits for it as it goes), since changing the
+    // environment while another thread reads it is not safe.
     Dialog dialog;
+    SoftwareRendering software;
     std::future<bool> fontLoaded = std::async(std::launch::async, [&dialog] {
         std::string fontReason;
         return loadGlyphFont(kGameFontFace, 16, 7, 400, dialog.font, fontReason);
     });
 
-    SoftwareRendering software;
     StopSignals stop;
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
