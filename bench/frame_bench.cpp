@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "app/loop.h"
 #include "app/startup.h"
 #include "frame_samples.h"
 #include "scenes.h"
+#include "screen_runs.h"
 #include "services/input.h"
 
 // The real game's screens in the game's own window, each against the bare
@@ -30,54 +30,6 @@
 // lines; the bare loop's rows are named bare-SCREEN.
 
 const int kBlocks = 10;
-const char* const kScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
-
-static const Scene& sceneNamed(const char* name)
-{
-    for (const Scene& s : allScenes())
-        if (strcmp(s.name, name) == 0) return s;
-    fprintf(stderr, "frame_bench: no scene %s\n", name);
-    exit(2);
-}
-
-static void advanceClock()
-{
-    gLastTicks = gNowTicks;
-    gNowTicks += kFrameFloorMs;
-    gFrameDelta = kFrameFloorMs;
-}
-
-static void updateGameFrame()
-{
-    updateScreen(gFrameDelta);
-    if (pollInput()) exit(0);
-    applyPendingScreenMode();
-}
-
-static void updateBareFrame()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) exit(0);
-    }
-}
-
-static void clearOnly()
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-static FrameSample gameFrame()
-{
-    advanceClock();
-    return timeFrame(updateGameFrame, drawScreenPicture, presentScreen);
-}
-
-static FrameSample bareFrame()
-{
-    return timeFrame(updateBareFrame, clearOnly, presentScreen);
-}
-
 static void measureFrames(FILE* out, const char* screen, const Scene& scene, int frames)
 {
     std::string bare = std::string("bare-") + screen;
@@ -101,33 +53,6 @@ static void measureFrames(FILE* out, const char* screen, const Scene& scene, int
     }
 }
 
-static double cpuSeconds()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
-}
-
-// Frames as the game loop runs them, for the given time: each starts at
-// least 6 ms after the one before, sleeping the rest of the floor away.
-template <class Update, class Draw>
-static void pacedFrames(double seconds, Update update, Draw draw, double& cpu, double& wall)
-{
-    double start = monotonicMs(), used = cpuSeconds();
-    uint32_t last = SDL_GetTicks();
-    while (monotonicMs() - start < seconds * 1000.0) {
-        uint32_t elapsed = SDL_GetTicks() - last;
-        if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
-        last = SDL_GetTicks();
-        update();
-        draw();
-        presentScreen();
-    }
-    cpu += cpuSeconds() - used;
-    wall += (monotonicMs() - start) / 1000.0;
-}
-
 static void measureCpu(FILE* out, const char* screen, const Scene& scene, double seconds)
 {
     const int blocks = 4;
@@ -136,11 +61,8 @@ static void measureCpu(FILE* out, const char* screen, const Scene& scene, double
         for (int turn = 0; turn < 2; turn++) {
             if ((turn == 0) == (block % 2 == 0)) {
                 scene.setUp();
-                auto update = [] {
-                    advanceClock();
-                    updateGameFrame();
-                };
-                pacedFrames(seconds / blocks, update, drawScreenPicture, gameCpu, gameWall);
+                pacedFrames(seconds / blocks, advanceAndUpdateGameFrame, drawScreenPicture, gameCpu,
+                            gameWall);
             } else {
                 pacedFrames(seconds / blocks, updateBareFrame, clearOnly, bareCpu, bareWall);
             }
@@ -164,7 +86,7 @@ int main(int argc, char** argv)
         return 2;
     }
     startUp(false);
-    for (const auto& screen : kScreens) {
+    for (const auto& screen : kTimedScreens) {
         const Scene& scene = sceneNamed(screen[1]);
         measureFrames(out, screen[0], scene, frames);
         if (seconds > 0) measureCpu(out, screen[0], scene, seconds);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 #include <vector>
 
 #include "app/loop.h"
@@ -12,6 +11,7 @@
 #include "frame_samples.h"
 #include "game/background.h"
 #include "scenes.h"
+#include "screen_runs.h"
 #include "services/clock.h"
 #include "services/input.h"
 
@@ -28,47 +28,10 @@
 //   (the renderer's threads included) with the game's 6 ms frame floor,
 //   and its ratio to the bare loop's.
 
-const char* const kScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
 const int kFramesPerBlock = 100;
 
 enum Kind { Bare, GridOnly, Screen, KindCount };
 const char* const kKindNames[KindCount] = {"bare", "clear+grid", "screen"};
-
-static const Scene& sceneNamed(const char* name)
-{
-    for (const Scene& s : allScenes())
-        if (strcmp(s.name, name) == 0) return s;
-    fprintf(stderr, "frame_floor: no scene %s\n", name);
-    exit(2);
-}
-
-static void advanceClock()
-{
-    gLastTicks = gNowTicks;
-    gNowTicks += kFrameFloorMs;
-    gFrameDelta = kFrameFloorMs;
-}
-
-static void updateGameFrame()
-{
-    advanceClock();
-    updateScreen(gFrameDelta);
-    if (pollInput()) exit(0);
-    applyPendingScreenMode();
-}
-
-static void updateBareFrame()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) exit(0);
-    }
-}
-
-static void clearOnly()
-{
-    glClear(GL_COLOR_BUFFER_BIT);
-}
 
 static bool gMenuGrid = false;
 
@@ -90,39 +53,20 @@ static void clearAndGrid()
 static FrameSample frameOf(Kind kind)
 {
     switch (kind) {
-    case Bare: return timeFrame(updateBareFrame, clearOnly, presentScreen);
+    case Bare: return bareFrame();
     case GridOnly: return timeFrame(updateBareFrame, clearAndGrid, presentScreen);
-    default: return timeFrame(updateGameFrame, drawScreenPicture, presentScreen);
+    default: return gameFrame();
     }
 }
 
-static double cpuSeconds()
-{
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
-}
-
-// Frames paced as the game loop paces them, for one second: each starts at
-// least 6 ms after the one before, sleeping the rest of the floor away.
+// One second of paced frames of the given kind.
 static void pacedSecond(Kind kind, double& cpu, double& wall)
 {
-    double start = monotonicMs(), used = cpuSeconds();
-    uint32_t last = SDL_GetTicks();
-    while (monotonicMs() - start < 1000.0) {
-        uint32_t elapsed = SDL_GetTicks() - last;
-        if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
-        last = SDL_GetTicks();
-        switch (kind) {
-        case Bare: updateBareFrame(); clearOnly(); break;
-        case GridOnly: updateBareFrame(); clearAndGrid(); break;
-        default: updateGameFrame(); drawScreenPicture(); break;
-        }
-        presentScreen();
+    switch (kind) {
+    case Bare: pacedFrames(1.0, updateBareFrame, clearOnly, cpu, wall); break;
+    case GridOnly: pacedFrames(1.0, updateBareFrame, clearAndGrid, cpu, wall); break;
+    default: pacedFrames(1.0, advanceAndUpdateGameFrame, drawScreenPicture, cpu, wall); break;
     }
-    cpu += cpuSeconds() - used;
-    wall += (monotonicMs() - start) / 1000.0;
 }
 
 static double median(std::vector<double> values)
@@ -135,7 +79,7 @@ int main(int argc, char** argv)
 {
     int blocks = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     startUp(false);
-    for (const auto& screen : kScreens) {
+    for (const auto& screen : kTimedScreens) {
         const Scene& scene = sceneNamed(screen[1]);
         gMenuGrid = strcmp(screen[0], "menu") == 0;
         std::vector<double> frames[KindCount], draws[KindCount];

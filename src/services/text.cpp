@@ -107,6 +107,18 @@ static void compileGlyphs(Font& font)
     glPopClientAttrib();
 }
 
+// What each font asks of the face: cell height and average character
+// width in pixels, and weight.
+class FaceRequest {
+public:
+    int height;
+    int width;
+    int weight;
+};
+
+const FaceRequest kLargeFace = {24, 10, 600};
+const FaceRequest kSmallFace = {12, 6, 400};
+
 class LoadedFace {
 public:
     bool loaded = false;
@@ -114,10 +126,11 @@ public:
     std::string reason;
 };
 
-static LoadedFace loadFace(int height, int width, int weight)
+static LoadedFace loadFace(FaceRequest request)
 {
     LoadedFace face;
-    face.loaded = loadGlyphFont(kGameFontFace, height, width, weight, face.glyphs, face.reason);
+    face.loaded = loadGlyphFont(kGameFontFace, request.height, request.width, request.weight,
+                                face.glyphs, face.reason);
     return face;
 }
 
@@ -127,21 +140,16 @@ static LoadedFace loadFace(int height, int width, int weight)
 static std::future<LoadedFace> gLargeFace;
 static std::future<LoadedFace> gSmallFace;
 
-static std::future<LoadedFace> startLoading(int height, int width, int weight)
-{
-    return std::async(std::launch::async, loadFace, height, width, weight);
-}
-
 void beginLoadingFonts()
 {
-    gLargeFace = startLoading(24, 10, 600);
-    gSmallFace = startLoading(12, 6, 400);
+    gLargeFace = std::async(std::launch::async, loadFace, kLargeFace);
+    gSmallFace = std::async(std::launch::async, loadFace, kSmallFace);
 }
 
-static LoadedFace takeFace(std::future<LoadedFace>& pending, int height, int width, int weight)
+static LoadedFace takeFace(std::future<LoadedFace>& pending, FaceRequest request)
 {
     if (pending.valid()) return pending.get();
-    return loadFace(height, width, weight);
+    return loadFace(request);
 }
 
 // A font that cannot be found leaves its glyphs empty: the game runs on
@@ -162,8 +170,8 @@ static unsigned int createFont(Font& font, const LoadedFace& face)
 
 void createFonts()
 {
-    gLargeFontBase = createFont(gLarge, takeFace(gLargeFace, 24, 10, 600));
-    gSmallFontBase = createFont(gSmall, takeFace(gSmallFace, 12, 6, 400));
+    gLargeFontBase = createFont(gLarge, takeFace(gLargeFace, kLargeFace));
+    gSmallFontBase = createFont(gSmall, takeFace(gSmallFace, kSmallFace));
 }
 
 // The glyphs laid side by side from the pen at 0, as the glyph lists would
@@ -260,15 +268,10 @@ void drawTextSmall(const char* text, int x, int y)
 }
 
 // The distance the glyphs move the raster position: the sum of their
-// advances.
+// advances, as the text's bitmap keeps it.
 int measureTextLarge(const char* text)
 {
-    int width = 0;
-    for (const char* c = text; *c; c++) {
-        const GlyphInk* g = glyphOf(gLarge, *c);
-        if (g) width += g->advance;
-    }
-    return width;
+    return textBitmap(gLarge, text).advance;
 }
 
 void drawTextLargeCentered(const char* text, int x, int y)

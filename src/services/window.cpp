@@ -33,11 +33,11 @@ static bool fellBackOnHiddenVideo()
 // started again, video fails again and says why.
 static bool startVideo()
 {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     SDL_SetError("video did not start");
     return false;
 }

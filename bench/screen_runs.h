@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "frame_samples.h"
+#include "services/clock.h"
+#include "app/loop.h"
+
+// The frames the screen benchmarks run in the game's window: a screen's
+// frame as the game loop runs it, the bare clear-and-swap beside it, and
+// either of them paced to the game's 6 ms floor.
+class Scene;
+
+// The screens that are timed, with the scene each starts from.
+const char* const kTimedScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
+
+// The scene of that name; ends the program when there is none.
+const Scene& sceneNamed(const char* name);
+
+// The frame clock moves on by the floor, as in the game, with nobody asleep.
+void advanceClock();
+
+// The screen's update, input and screen switch, as the game loop runs them.
+void updateGameFrame();
+// Both, as one frame of the paced loop.
+void advanceAndUpdateGameFrame();
+
+// The least a program can do: drain the events, clear.
+void updateBareFrame();
+void clearOnly();
+
+FrameSample gameFrame();
+FrameSample bareFrame();
+
+// CPU seconds of the whole process, the renderer's threads included.
+double cpuSeconds();
+
+// Frames as the game loop paces them, for the given time: each starts at
+// least 6 ms after the one before, sleeping the rest of the floor away.
+// Adds the CPU and wall seconds spent.
+template <class Update, class Draw>
+void pacedFrames(double seconds, Update update, Draw draw, double& cpu, double& wall)
+{
+    double start = monotonicMs(), used = cpuSeconds();
+    uint32_t last = SDL_GetTicks();
+    while (monotonicMs() - start < seconds * 1000.0) {
+        uint32_t elapsed = SDL_GetTicks() - last;
+        if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
+        last = SDL_GetTicks();
+        update();
+        draw();
+        presentScreen();
+    }
+    cpu += cpuSeconds() - used;
+    wall += (monotonicMs() - start) / 1000.0;
+}
