@@ -123,7 +123,7 @@ void HostileWindowTest::startDisplay()
 
 void HostileWindowTest::launchIn(const EnvChanges& env, bool withData, std::vector<std::string> argv)
 {
-    if (xvfb.pid <= 0) startDisplay();
+    if (xvfb.server.pid <= 0) startDisplay();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game.makeWorkDir());
     if (withData) game.copyData();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
+
+#include "announcing_server.h"
 
 // A private session bus, as a desktop has one, for a test that runs the
 // game with a bus: dbus-daemon with the session configuration, started by
@@ -9,7 +10,7 @@
 // DBUS_SESSION_BUS_ADDRESS = address.
 class SessionBus {
 public:
-    pid_t pid = -1;
+    AnnouncingServer daemon;
     std::string address;
 
     // False (with the reason on stderr) when the daemon cannot be started.

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
+
+#include "announcing_server.h"
 
 // A private virtual X display for one test process: Xvfb with GLX, on a
 // display number the server picks itself, so tests can run side by side.
-// Mesa's software OpenGL renders into it.
+// Mesa's software OpenGL renders into it. The server dies with the test.
 class XvfbDisplay {
 public:
-    pid_t pid = -1;
+    AnnouncingServer server;
     std::string name;   // ":N"
 
     // Starts the server and points DISPLAY at it. A test that starts SDL
