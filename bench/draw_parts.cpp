@@ -11,7 +11,7 @@
 #include "app/startup.h"
 #include "services/sound.h"
 #include "services/text.h"
-#include "services/window.h"
+#include "services/gl_state.h"
 #include "frame_samples.h"
 #include "full_track.h"
 #include "game/camera.h"

@@ -61,10 +61,9 @@ static void measureCpu(FILE* out, const char* screen, const Scene& scene, double
         for (int turn = 0; turn < 2; turn++) {
             if ((turn == 0) == (block % 2 == 0)) {
                 scene.setUp();
-                pacedFrames(seconds / blocks, advanceAndUpdateGameFrame, drawScreenPicture, gameCpu,
-                            gameWall);
+                pacedFrames(seconds / blocks, pacedGameFrame, gameCpu, gameWall);
             } else {
-                pacedFrames(seconds / blocks, updateBareFrame, clearOnly, bareCpu, bareWall);
+                pacedFrames(seconds / blocks, pacedBareFrame, bareCpu, bareWall);
             }
         }
     }

@@ -63,9 +63,9 @@ static FrameSample frameOf(Kind kind)
 static void pacedSecond(Kind kind, double& cpu, double& wall)
 {
     switch (kind) {
-    case Bare: pacedFrames(1.0, updateBareFrame, clearOnly, cpu, wall); break;
-    case GridOnly: pacedFrames(1.0, updateBareFrame, clearAndGrid, cpu, wall); break;
-    default: pacedFrames(1.0, advanceAndUpdateGameFrame, drawScreenPicture, cpu, wall); break;
+    case Bare: pacedFrames(1.0, pacedBareFrame, cpu, wall); break;
+    case GridOnly: pacedFrames(1.0, [] { updateBareFrame(); clearAndGrid(); presentScreen(); }, cpu, wall); break;
+    default: pacedFrames(1.0, pacedGameFrame, cpu, wall); break;
     }
 }
 

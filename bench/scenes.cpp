@@ -1,5 +1,6 @@
 #include "scenes.h"
 
+#include "app/frame.h"
 #include "app/loop.h"
 #include "full_track.h"
 #include "game/camera.h"
@@ -10,20 +11,17 @@
 #include "game/triangles.h"
 #include "game/vehicle.h"
 #include "menu/stages.h"
+#include "screen_runs.h"
 #include "services/input.h"
 
 const uint32_t kSceneTicks = 100000;   // ms; any fixed time will do
 
-// Runs the game's update for whole 6 ms frames on the scene clock.
+// Runs the game's frames without drawing them, 6 ms each on the scene clock.
 static void runFrames(int frames)
 {
-    for (int i = 0; i < frames; i++) {
-        gLastTicks = gNowTicks;
-        gNowTicks += kFrameFloorMs;
-        gFrameDelta = kFrameFloorMs;
-        updateScreen(kFrameFloorMs);
-        applyPendingScreenMode();
-    }
+    FrameSteps steps;
+    steps.pace = advanceClock;
+    for (int i = 0; i < frames; i++) runFrame(steps);
 }
 
 static void menuAt(ScreenMode mode, int screenTime)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/resource.h>
 
+#include "app/frame.h"
 #include "app/loop.h"
 #include "scenes.h"
 #include "services/input.h"
@@ -25,17 +26,20 @@ void advanceClock()
     gFrameDelta = kFrameFloorMs;
 }
 
-void updateGameFrame()
+// The benchmark's window is closed only when the run is to stop.
+static bool quitOnClose()
 {
-    updateScreen(gFrameDelta);
     if (pollInput()) exit(0);
-    applyPendingScreenMode();
+    return false;
 }
 
-void advanceAndUpdateGameFrame()
+void pacedGameFrame()
 {
-    advanceClock();
-    updateGameFrame();
+    FrameSteps steps;
+    steps.pace = advanceClock;
+    steps.draw = drawScreen;
+    steps.poll = quitOnClose;
+    runFrame(steps);
 }
 
 void updateBareFrame()
@@ -51,10 +55,41 @@ void clearOnly()
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// The frame as the game runs it, with the time stamped where each part
+// starts and ends; everything outside the drawing and the swap counts as
+// the update. glFinish makes the software renderer finish its work inside
+// the part that asked for it.
+void pacedBareFrame()
+{
+    updateBareFrame();
+    clearOnly();
+    presentScreen();
+}
+
 FrameSample gameFrame()
 {
-    advanceClock();
-    return timeFrame(updateGameFrame, drawScreenPicture, presentScreen);
+    double start = 0.0, drawStart = 0.0, drawn = 0.0, swapped = 0.0;
+    FrameSteps steps;
+    steps.pace = [&] {
+        start = monotonicMs();
+        advanceClock();
+    };
+    steps.draw = [&] {
+        drawStart = monotonicMs();
+        drawScreenPicture();
+        glFinish();
+        drawn = monotonicMs();
+        presentScreen();
+        glFinish();
+        swapped = monotonicMs();
+    };
+    steps.poll = quitOnClose;
+    runFrame(steps);
+    FrameSample sample;
+    sample.update = (drawStart - start) + (monotonicMs() - swapped);
+    sample.draw = drawn - drawStart;
+    sample.swap = swapped - drawn;
+    return sample;
 }
 
 FrameSample bareFrame()

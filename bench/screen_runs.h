@@ -20,14 +20,15 @@ const Scene& sceneNamed(const char* name);
 // The frame clock moves on by the floor, as in the game, with nobody asleep.
 void advanceClock();
 
-// The screen's update, input and screen switch, as the game loop runs them.
-void updateGameFrame();
-// Both, as one frame of the paced loop.
-void advanceAndUpdateGameFrame();
+// One whole frame of the game as its loop runs it, drawn and swapped, on
+// the benchmark's clock.
+void pacedGameFrame();
 
 // The least a program can do: drain the events, clear.
 void updateBareFrame();
 void clearOnly();
+// Both, and the swap, as one frame of the paced loop.
+void pacedBareFrame();
 
 FrameSample gameFrame();
 FrameSample bareFrame();
@@ -37,9 +38,10 @@ double cpuSeconds();
 
 // Frames as the game loop paces them, for the given time: each starts at
 // least 6 ms after the one before, sleeping the rest of the floor away.
-// Adds the CPU and wall seconds spent.
-template <class Update, class Draw>
-void pacedFrames(double seconds, Update update, Draw draw, double& cpu, double& wall)
+// Each frame is run whole by the given function, its swap included. Adds
+// the CPU and wall seconds spent.
+template <class Frame>
+void pacedFrames(double seconds, Frame frame, double& cpu, double& wall)
 {
     double start = monotonicMs(), used = cpuSeconds();
     uint32_t last = SDL_GetTicks();
@@ -47,9 +49,7 @@ void pacedFrames(double seconds, Update update, Draw draw, double& cpu, double& 
         uint32_t elapsed = SDL_GetTicks() - last;
         if (elapsed < (uint32_t)kFrameFloorMs) SDL_Delay(kFrameFloorMs - elapsed);
         last = SDL_GetTicks();
-        update();
-        draw();
-        presentScreen();
+        frame();
     }
     cpu += cpuSeconds() - used;
     wall += (monotonicMs() - start) / 1000.0;

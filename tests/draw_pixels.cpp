@@ -8,7 +8,7 @@
 #include "app/loop.h"
 #include "app/startup.h"
 #include "services/text.h"
-#include "services/window.h"
+#include "services/gl_state.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/triangles.h"

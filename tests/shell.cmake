@@ -1,6 +1,6 @@
 # The application shell: input state, screen machine, sound bank, bitmap
 # text and the full-screen question.
-add_executable(shell_logic_tests shell_input_test.cpp shell_screen_test.cpp shell_glyphs_test.cpp)
+add_executable(shell_logic_tests shell_input_test.cpp shell_screen_test.cpp shell_glyphs_test.cpp shell_icon_test.cpp)
 target_link_libraries(shell_logic_tests PRIVATE glidonaut_core GTest::gtest_main)
 gtest_discover_tests(shell_logic_tests)
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/input.h"
+#include "app/frame.h"
 #include "app/loop.h"
 #include "game/controller.h"
 #include "menu/stages.h"
@@ -32,11 +33,17 @@ protected:
         gRandomLevelRequested = false;
     }
 
-    // One frame as the loop runs it, without the drawing and the events.
+    // One frame as the loop runs it, on a clock that moves by the given
+    // delta, without the drawing and the events.
     void frame(int delta)
     {
-        updateScreen(delta);
-        applyPendingScreenMode();
+        FrameSteps steps;
+        steps.pace = [delta] {
+            gLastTicks = gNowTicks;
+            gNowTicks += (uint32_t)delta;
+            gFrameDelta = delta;
+        };
+        runFrame(steps);
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "services/text.h"
-#include "services/window.h"
+#include "services/gl_state.h"
 #include "platform/glyphs.h"
 #include "xvfb.h"
 

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "services/input.h"
-#include "services/window.h"
+#include "services/gl_state.h"
 #include "game/controller.h"
 #include "game/game_draw.h"
 #include "menu/menu_draw.h"

@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/loop.h"
+#include "app/frame.h"
 #include "app/startup.h"
 #include "platform/dialog.h"
-#include "services/input.h"
+#include "services/screen_mode.h"
 #include "services/text.h"
-#include "services/window.h"
+#include "services/icon.h"
 
 // A launcher may start the game with standard input, output or error
 // closed. The next file the process opened would then take that number,
@@ -82,20 +82,6 @@ static bool askFullScreen(bool& fullScreen)
     return true;
 }
 
-// While the window is minimised nobody can see a frame: the game's time
-// and input run on as ever, but nothing is drawn or swapped. The frame after
-// the window comes back is drawn as usual.
-static void runFrames()
-{
-    while (!gQuit) {
-        paceFrame();
-        updateScreen(gFrameDelta);
-        if (windowIsVisible()) drawScreen();
-        if (pollInput()) gQuit = true;
-        applyPendingScreenMode();
-    }
-}
-
 int main(int argc, char* argv[])
 {
     (void)argc;
@@ -109,7 +95,7 @@ int main(int argc, char* argv[])
     // thread may read meanwhile; the faces load while SDL opens the window.
     beginLoadingFonts();
     startUp(fullScreen);
-    runFrames();
+    while (!gQuit) runFrame();
     shutDown();
     return 0;
 }

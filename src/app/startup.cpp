@@ -9,6 +9,8 @@
 #include "services/input.h"
 #include "services/sound.h"
 #include "services/text.h"
+#include "services/gl_state.h"
+#include "services/sdl_start.h"
 #include "services/window.h"
 
 static void setScreenSize()

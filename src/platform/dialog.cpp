@@ -9,6 +9,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/hidden_video.h"
+#include "platform/x_errors.h"
 
 class DialogButton {
 public:
@@ -118,11 +119,6 @@ static void drawDialog(Dialog& dialog)
     drawButton(dialog, 0);
     drawButton(dialog, 1);
     SDL_UpdateRect(s, 0, 0, 0, 0);
-}
-
-static int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
 }
 
 // Without a window manager nobody gives a new window the keyboard, so the

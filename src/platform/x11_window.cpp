@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include "platform/x_errors.h"
+
 bool X11Window::find()
 {
     SDL_VERSION(&info.version);
@@ -19,11 +21,6 @@ void X11Window::lock()
 void X11Window::unlock()
 {
     if (info.info.x11.unlock_func) info.info.x11.unlock_func();
-}
-
-static int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
 }
 
 // The window a window property names, or 0.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "services/input.h"
+#include "app/frame.h"
 #include "app/loop.h"
 #include "services/sound.h"
 #include "game/camera.h"
@@ -227,28 +228,36 @@ TEST_F(LongPlay, RandomPlayKeepsTheWorldSoundAndTheMemoryFlat)
         int best[kStageCount];
         for (int i = 0; i < kStageCount; i++) best[i] = gStages[i].bestCollected;
 
+        // One frame as the game runs it, on the player's uneven clock, with
+        // the player's hands where the events would be drained. Where the
+        // game would draw, the test looks at what the update moved.
         int dt = player.frameDelta();
-        gFrameDelta = dt;
-        gLastTicks = gNowTicks;
-        gNowTicks += (uint32_t)dt;
-
-        // A restart gives a fresh vehicle at its start, which may overlap a
-        // track built across that point: only motion made by the drive counts.
-        bool restarts = gScreenMode == Game && gKeyR && gPhase != Intro;
-        Vec2 before = restarts ? Vec2(0.0f, -100.0f) : gVehicle->position;
-
-        updateScreen(dt);
-
-        if (!same(gVehicle->position, before)) {
+        Vec2 before;
+        FrameSteps steps;
+        steps.pace = [&] {
+            gFrameDelta = dt;
+            gLastTicks = gNowTicks;
+            gNowTicks += (uint32_t)dt;
+            // A restart gives a fresh vehicle at its start, which may overlap
+            // a track built across that point: only motion made by the drive
+            // counts.
+            bool restarts = gScreenMode == Game && gKeyR && gPhase != Intro;
+            before = restarts ? Vec2(0.0f, -100.0f) : gVehicle->position;
+        };
+        steps.draw = [&] {
+            if (same(gVehicle->position, before)) return;
             moves++;
             ASSERT_TRUE(finite(gVehicle->position));
             ASSERT_FALSE(gTrack->collide(gVehicle->position, gVehicle->radius - 0.01f))
                 << "the vehicle moved from (" << before.x << ", " << before.y << ") into the track at ("
                 << gVehicle->position.x << ", " << gVehicle->position.y << ")";
-        }
-
-        player.play();
-        applyPendingScreenMode();
+        };
+        steps.poll = [&] {
+            player.play();
+            return false;
+        };
+        runFrame(steps);
+        if (HasFatalFailure()) return;
 
         // The exit fade ended the run: start again from the title, as a
         // player who starts the game again would.

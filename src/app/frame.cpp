@@ -1,0 +1,26 @@
+#include "app/frame.h"
+
+#include "app/loop.h"
+#include "services/clock.h"
+#include "services/input.h"
+#include "services/screen_mode.h"
+#include "services/window.h"
+
+// While the window is minimised nobody can see a frame: the game's time
+// and input run on as ever, but nothing is drawn or swapped. The frame after
+// the window comes back is drawn as usual.
+static void drawUnlessMinimised()
+{
+    if (windowIsVisible()) drawScreen();
+}
+
+const FrameSteps kPlayerFrame = {paceFrame, drawUnlessMinimised, pollInput};
+
+void runFrame(const FrameSteps& steps)
+{
+    steps.pace();
+    updateScreen(gFrameDelta);
+    if (steps.draw) steps.draw();
+    if (steps.poll && steps.poll()) gQuit = true;
+    applyPendingScreenMode();
+}

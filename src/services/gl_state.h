@@ -1,0 +1,11 @@
+#pragma once
+
+// The fixed GL state that every drawing routine relies on: source-alpha
+// blending, smoothed lines and points, and an 800 x 600 pixel projection
+// with the origin at the top left; and the buffer swap that shows a frame.
+void initGlState(int width, int height);
+void beginOverlay2D(float width, float height);
+void endOverlay2D();
+
+// Makes the frame just drawn opaque and shows it.
+void swapWindowBuffers();
