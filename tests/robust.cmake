@@ -4,8 +4,11 @@
 add_executable(long_play_test robust/long_play_test.cpp)
 target_link_libraries(long_play_test PRIVATE glidonaut_core GTest::gtest_main)
 gtest_discover_tests(long_play_test
-    PROPERTIES LABELS "headless" TIMEOUT 900
+    TEST_PREFIX "robust."
+    TEST_LIST long_play_list
+    PROPERTIES TIMEOUT 900
     DISCOVERY_TIMEOUT 60)
+label_tests(long_play_list robust headless)
 
 # The real game on a private X display, started in working directories and
 # environments prepared by each case; the test kit does the rest:
@@ -22,8 +25,11 @@ function(add_robust_window_test name)
         GLIDONAUT_APPSTREAM_ID="${GLIDONAUT_APPSTREAM_ID}")
     add_dependencies(${name}_tests glidonaut)
     gtest_discover_tests(${name}_tests
+        TEST_PREFIX "robust."
+        TEST_LIST ${name}_list
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 1500 LABELS window)
+        PROPERTIES TIMEOUT 1500)
+    label_tests(${name}_list robust window)
 endfunction()
 
 add_robust_window_test(hostile)
@@ -45,6 +51,7 @@ target_compile_definitions(package_tests PRIVATE
     GLIDONAUT_SDL_COMPAT_DIR="${GLIDONAUT_SDL_COMPAT_DIR}")
 add_dependencies(package_tests glidonaut)
 gtest_discover_tests(package_tests
+    TEST_PREFIX "package."
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 1500 LABELS package RESOURCE_LOCK glidonaut_package)
 

@@ -30,4 +30,7 @@ target_compile_definitions(wayland_tests PRIVATE
 add_dependencies(wayland_tests glidonaut)
 gtest_discover_tests(wayland_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS window)
+    TEST_PREFIX "wayland."
+    TEST_LIST wayland_list
+    PROPERTIES TIMEOUT 300)
+label_tests(wayland_list wayland window)

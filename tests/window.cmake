@@ -19,8 +19,10 @@ add_dependencies(window_tests glidonaut)
 gtest_discover_tests(window_tests
     TEST_FILTER "-*Fades*"
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "window."
     PROPERTIES TIMEOUT 300 LABELS window)
 gtest_discover_tests(window_tests
     TEST_FILTER "*Fades*"
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "window."
     PROPERTIES TIMEOUT 300 LABELS window RUN_SERIAL TRUE)

@@ -1,27 +1,13 @@
-#include <gtest/gtest.h>
+// The track and its collision query: the ground the player builds and the
+// vehicle bounces off.
 
-#include <cmath>
-#include <initializer_list>
+#include <gtest/gtest.h>
 
 #include "app/loop.h"
 #include "game/track.h"
+#include "world_checks.h"
 
 namespace {
-
-// Replaces the ground of a track by the given points, leaving the free
-// slots at (0, 0) as a track keeps them.
-void layTrack(Track& track, std::initializer_list<Vec2> points)
-{
-    for (int i = 0; i < kTrackCapacity; i++) track.points[i] = Vec2();
-    track.lastIndex = -1;
-    for (const Vec2& p : points) track.addPoint(p);
-}
-
-void expectNear(Vec2 actual, Vec2 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 class TrackTest : public ::testing::Test {
 protected:

@@ -9,14 +9,9 @@
 #include "game/triangles.h"
 #include "game/vehicle.h"
 #include "menu/stages.h"
+#include "world_checks.h"
 
 namespace {
-
-void expectNear(Vec2 actual, Vec2 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 const Vec2 kCentre(400, 300);
 const Vec2 kInitialEnd(100, 40);

@@ -9,14 +9,9 @@
 #include "game/sparks.h"
 #include "game/track.h"
 #include "game/vehicle.h"
+#include "world_checks.h"
 
 namespace {
-
-void expectNear(Vec2 actual, Vec2 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 bool isFinite(Vec2 v)
 {

@@ -206,14 +206,4 @@ TEST_F(ScreenMachine, NothingRequestedChangesNothing)
     EXPECT_EQ(gScreenTime, 123);
 }
 
-TEST(FrameClock, FramesStartAtLeastTheFloorApart)
-{
-    resetFrameClock();
-    for (int i = 0; i < 3; i++) {
-        paceFrame();
-        EXPECT_GE(gFrameDelta, kFrameFloorMs);
-        EXPECT_EQ(gNowTicks, gLastTicks);
-    }
-}
-
 }  // namespace

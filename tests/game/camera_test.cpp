@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "game/camera.h"
+#include "world_checks.h"
 
 namespace {
-
-void expectNear(Vec2 actual, Vec2 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 float eased(float progress)
 {

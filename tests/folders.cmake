@@ -1,0 +1,87 @@
+# The tests of each source folder live in the tests folder of the same name
+# (tests/game holds the tests of src/game, and so on), one file per source
+# file. Their CTest names start with the folder ("game.Camera.GlideEases...")
+# and they carry the folder as a label, so `ctest -L game` runs them all.
+# A second label tells the kind: "logic" runs headless, "pixels" draws into
+# a real GL window on a private display and reads the pixels back, "window"
+# drives a real window with real key and mouse events.
+
+# Headless tests of one folder, linking only the game's core; the sanitizer
+# build runs them again. The arguments after the target are its files.
+function(add_logic_tests folder target)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE glidonaut_core GTest::gtest_main)
+    gtest_discover_tests(${target}
+        TEST_PREFIX "${folder}."
+        DISCOVERY_TIMEOUT 60
+        TEST_LIST ${target}_list
+        PROPERTIES TIMEOUT 300)
+    label_tests(${target}_list ${folder} logic)
+endfunction()
+
+# Tests of one folder that need the test kit: a private display, private
+# font set-ups, or the shared GL window of the drawing tests.
+function(add_kit_tests folder target kind)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE test_support glidonaut_core GTest::gtest_main)
+    gtest_discover_tests(${target}
+        TEST_PREFIX "${folder}."
+        DISCOVERY_TIMEOUT 60
+        TEST_LIST ${target}_list
+        PROPERTIES TIMEOUT 300)
+    label_tests(${target}_list ${folder} ${kind})
+endfunction()
+
+# The drawing tests of the game and the menu share one 800 x 600 GL window
+# on a private display, opened by the program's own main.
+add_library(draw_support STATIC support/draw_pixels.cpp)
+target_link_libraries(draw_support PUBLIC test_support glidonaut_core GTest::gtest)
+
+function(add_pixel_tests folder target)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE draw_support)
+    gtest_discover_tests(${target}
+        TEST_PREFIX "${folder}."
+        DISCOVERY_TIMEOUT 60
+        TEST_LIST ${target}_list
+        PROPERTIES TIMEOUT 300)
+    label_tests(${target}_list ${folder} pixels)
+endfunction()
+
+# src/app: the screens and their switch.
+add_logic_tests(app app_tests app/loop_test.cpp)
+
+# src/game: the world objects, the controller, the game screen and the grid.
+add_logic_tests(game game_tests
+    game/track_test.cpp
+    game/vehicle_test.cpp
+    game/camera_test.cpp
+    game/triangles_test.cpp
+    game/sparks_test.cpp
+    game/controller_test.cpp)
+add_pixel_tests(game game_pixel_tests
+    game/background_test.cpp
+    game/game_draw_test.cpp)
+
+# src/geom: the vector and the view.
+add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
+
+# src/menu: the stage table, the menu's rules and the menu screen.
+add_logic_tests(menu menu_tests menu/stages_test.cpp)
+add_pixel_tests(menu menu_pixel_tests menu/menu_draw_test.cpp)
+
+# src/services: frame clock, input state, window icon, sound bank and
+# bitmap text.
+add_logic_tests(services services_tests
+    services/clock_test.cpp
+    services/input_test.cpp
+    services/icon_test.cpp)
+add_logic_tests(services services_sound_tests services/sound_test.cpp)
+target_compile_definitions(services_sound_tests PRIVATE
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_kit_tests(services services_text_tests pixels services/text_test.cpp)
+
+# src/platform: the font glyphs, the faces fontconfig picks, the question.
+add_logic_tests(platform platform_tests platform/glyphs_test.cpp)
+add_kit_tests(platform platform_font_tests logic platform/fonts_test.cpp)
+add_kit_tests(platform platform_dialog_tests window platform/dialog_test.cpp)
