@@ -84,6 +84,8 @@ void Vehicle::update(int dt)
 
     float t = (float)stepMs;
     velocity = velocity + kGravity * t;
+    float speed = velocity.length();
+    if (speed > kTopSpeed) velocity = velocity * (kTopSpeed / speed);
     Vec2 target = position + velocity * t;
 
     int n = substepCount((position - target).length(), radius);

@@ -19,6 +19,18 @@ const float kPerEffectCooldownMs = 0.006666667f;  // 1 / kEffectCooldown
 // few and less than a radius apart; ordinary frames are far shorter. A
 // negative delta (the tick counter read across weeks) is no time at all.
 const int kLongestStepMs = 500;
+// A vehicle that has left the track falls for ever, and a step probes the
+// track every radius of its move, so without a limit each frame of the fall
+// would cost more than the last (thousands of probes a frame after an hour).
+// No drive comes near this speed: a contact adds speed only while the
+// vehicle is slower than about 4.2 px per ms, and the tallest track the
+// budget allows (247 pieces of 75 px below the 740 px of the start, 19,265
+// px from top to bottom) adds at most 5.6 more by falling, so every contact
+// happens below 7 px per ms, and a flight is fastest at its two contacts.
+// The limit is reached only more than 200,000 px below the lowest piece,
+// in a fall that will never touch anything again, and it holds a 16 ms
+// frame to 22 probes.
+const float kTopSpeed = 20.0f;             // px per ms
 // Upper bound of the probe count, far beyond any move of a real drive; it
 // only keeps the count a defined integer.
 const int kMostSubsteps = 1 << 24;

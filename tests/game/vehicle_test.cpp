@@ -265,6 +265,58 @@ TEST_F(VehicleTest, LongFrameActsAsTheLongestStep)
     EXPECT_FLOAT_EQ(ordinary.position.y, -1000.0f + 0.0008f * 400 * 400);
 }
 
+// A vehicle that has fallen off the track for hours is as fast as it gets:
+// a frame of its fall moves it no further than the top speed allows, so it
+// costs as few probes as a frame of a short fall, and it still falls
+// straight down.
+TEST_F(VehicleTest, LongFallIsProbedAsFewTimesAsAShortOne)
+{
+    for (int hours : {1, 12, 48}) {
+        SCOPED_TRACE(hours);
+        Vehicle v;
+        v.position = Vec2(500, 1e6f);
+        v.velocity = kGravity * (hours * 3600.0f * 1000.0f);
+        Vec2 before = v.position;
+        v.update(16);
+        float move = (v.position - before).length();
+        EXPECT_LE(v.velocity.length(), kTopSpeed);
+        EXPECT_NEAR(v.velocity.y, kTopSpeed, 1e-3f);
+        EXPECT_EQ(v.position.x, 500.0f);
+        EXPECT_LE(move, kTopSpeed * 16 * 1.001f);
+        EXPECT_LE(substepCount(move, v.radius), 22);
+    }
+}
+
+// The fastest contact a drive can have: a vehicle already at the highest
+// speed a bounce can give (4.2 px per ms) falls the whole height of the
+// tallest track there is onto the floor. Every frame of the fall is plain
+// gravity, and the landing is a contact like any other.
+TEST_F(VehicleTest, FallFromTheTallestTrackIsPlainGravity)
+{
+    const float kTallestTrack = 740 + 247 * 75;   // px from top to bottom
+    Vehicle v;
+    v.position = Vec2(0, -kTallestTrack);
+    v.velocity = Vec2(0.1f, 4.2f);
+    Vec2 position = v.position, velocity = v.velocity;
+    for (int frame = 0;; frame++) {
+        Vec2 nextVelocity = velocity + kGravity * 16.0f;
+        Vec2 next = position + nextVelocity * 16.0f;
+        if (next.y > -v.radius - 1) break;
+        velocity = nextVelocity;
+        position = next;
+        v.update(16);
+        ASSERT_EQ(v.velocity.x, velocity.x) << "frame " << frame;
+        ASSERT_EQ(v.velocity.y, velocity.y) << "frame " << frame;
+        ASSERT_EQ(v.position.y, position.y) << "frame " << frame;
+    }
+    EXPECT_GT(velocity.length(), 6.5f);
+    for (int frame = 0; frame < 3 && !sparksThrown(); frame++) v.update(16);
+    EXPECT_TRUE(sparksThrown());
+    EXPECT_LT(v.velocity.length(), velocity.length());
+    EXPECT_FALSE(gTrack->collide(v.position, v.radius));
+    EXPECT_TRUE(sparksThrown());
+}
+
 // A negative delta is no time at all: nothing falls, nothing counts down.
 TEST_F(VehicleTest, NegativeFrameIsNoTime)
 {
