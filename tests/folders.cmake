@@ -48,8 +48,8 @@ function(add_pixel_tests folder target)
     label_tests(${target}_list ${folder} pixels)
 endfunction()
 
-# src/app: the screens and their switch.
-add_logic_tests(app app_tests app/loop_test.cpp)
+# src/app: the screens and their switch, the frame.
+add_logic_tests(app app_tests app/loop_test.cpp app/frame_test.cpp)
 
 # src/game: the world objects, the controller, the game screen and the grid.
 add_logic_tests(game game_tests
@@ -61,6 +61,8 @@ add_logic_tests(game game_tests
     game/controller_test.cpp)
 add_pixel_tests(game game_pixel_tests
     game/background_test.cpp
+    game/track_draw_test.cpp
+    game/sparks_draw_test.cpp
     game/game_draw_test.cpp)
 
 # src/geom: the vector and the view.

@@ -2,11 +2,6 @@
 
 #include <utility>
 
-static float dot(Vec2 a, Vec2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // A zero-length segment has no direction; it counts as its first end.
 float segmentDistance(Vec2 a, Vec2 b, Vec2 p, NearestFeature& feature)
 {

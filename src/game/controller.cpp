@@ -6,7 +6,6 @@
 #include "game/track.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
-// Leaving a level keeps the stage's best result and returns to the menu.
 #include "menu/stages.h"
 
 GamePhase gPhase = Intro;
@@ -86,6 +85,8 @@ void resetGame(ResetKind kind)
     }
 }
 
+// A restarted drive ends a run on the stage, so its result goes to the
+// menu's stage table first, as leaving the level does.
 static void handleRestartKey()
 {
     if (!gKeyR) return;
@@ -138,8 +139,9 @@ static void stepDrive(int dt)
     gSparks->advance(dt);
 }
 
-// Escape records the result and asks for the menu, which comes at the end
-// of the frame; the rest of the update still runs.
+// Escape leaves through the menu's own leaveToMenu, which keeps the stage's
+// best result and asks for the menu; the menu comes at the end of the
+// frame, and the rest of the update still runs.
 void updateGame(int dt)
 {
     if (gKeyEscape) {

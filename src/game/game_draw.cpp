@@ -51,9 +51,6 @@ const TextLine kDriveHints[] = {
     {"Press ESC to save and go to menu", 14, 65},
 };
 
-// Opaque colours are always given with all four components: after colours
-// with an alpha given inside glBegin/glEnd, some Mesa drivers let a later
-// glColor3f keep the old alpha, and the HUD came out grey.
 const char* const kDoneMessage = "You are done here. Press ESC to save and return to menu.";
 
 const float kArrowReach = 800.0f;           // px; farther triangles get the shortest arrow
@@ -215,6 +212,10 @@ void drawHud()
 
     int m = drawMarkers();
 
+    // Opaque colours are given with all four components here as everywhere
+    // in the game screen: after colours with an alpha given inside
+    // glBegin/glEnd, some Mesa drivers let a later glColor3f keep the old
+    // alpha, and the HUD came out grey.
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     if (m == 0 && gPhase != Intro) drawTextSmall(kDoneMessage, 260, 360);
 }

@@ -12,7 +12,6 @@
 #include "game/camera.h"
 #include "game/vehicle.h"
 #include "geom/view.h"
-// A new level is laid out for the stage the menu has selected.
 #include "menu/stage_table.h"
 
 TriangleSet* gTriangles = nullptr;
@@ -31,16 +30,12 @@ TriangleSet::~TriangleSet()
     delete[] slots;
 }
 
-// Triangle i sits (i + 1) times a spacing of 350..549 px to the right of the
-// start, so the level stretches out along the direction the track grows.
-static Triangle makeTriangle(int i, int rowStep)
+Triangle makeTriangle(float x, float y)
 {
-    int a = rand() % 200;
-    int b = rand() % 1200;
     Triangle t;
     t.kind = kTriangleKind;
-    t.x = (float)((i + 1) * (a + 350));
-    t.y = (float)(rowStep * i + b - 100);
+    t.x = x;
+    t.y = y;
     t.w = kTriangleHalfSize;
     t.h = kTriangleHalfSize;
     t.timer = kWaitingTimer;
@@ -48,20 +43,31 @@ static Triangle makeTriangle(int i, int rowStep)
     return t;
 }
 
-// Every generation seeds the shared generator first, so whatever was drawn
-// before (sparks, other levels) a stage always gets the same layout. A
-// random level draws its count anew before every triangle.
+// Triangle i sits (i + 1) times a spacing of 350..549 px to the right of the
+// start, so the level stretches out along the direction the track grows.
+static Triangle laidOutTriangle(int i, int rowStep)
+{
+    int a = rand() % 200;
+    int b = rand() % 1200;
+    return makeTriangle((float)((i + 1) * (a + 350)), (float)(rowStep * i + b - 100));
+}
+
+// The level is laid out for the stage selected in the menu's stage table,
+// or at random when the menu asked for a random level. Every generation
+// seeds the shared generator first, so whatever was drawn before (sparks,
+// other levels) a stage always gets the same layout. A random level draws
+// its count anew before every triangle.
 void TriangleSet::generate()
 {
     if (gRandomLevelRequested) {
         gPlayingRandomLevel = true;
         srand((unsigned)time(nullptr));
-        for (int i = 0; i < rand() % 10 + 5; i++) add(makeTriangle(i, kRandomRowStep));
+        for (int i = 0; i < rand() % 10 + 5; i++) add(laidOutTriangle(i, kRandomRowStep));
     } else {
         gPlayingRandomLevel = false;
         int count = gStages[gSelectedStage].triangleCount;
         srand((unsigned)(gSelectedStage + kStageSeedBase));
-        for (int i = 0; i < count; i++) add(makeTriangle(i, kStageRowStep));
+        for (int i = 0; i < count; i++) add(laidOutTriangle(i, kStageRowStep));
     }
     gRandomLevelRequested = false;
 }

@@ -28,6 +28,9 @@ public:
     int savedKind = kEmptyKind;  // what rearming restores
 };
 
+// A waiting triangle at a world point, as a level places it.
+Triangle makeTriangle(float x, float y);
+
 class TriangleSet {
 public:
     Triangle* slots;       // kTriangleSlots records

@@ -24,11 +24,6 @@ Vehicle::~Vehicle()
 {
 }
 
-static float dot(Vec2 a, Vec2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // A move longer than one radius takes one probe more than the whole radii
 // in it, so neighbouring probes are always less than a radius apart.
 int substepCount(float moveLength, float radius)

@@ -23,3 +23,8 @@ public:
     }
     float length() const { return std::sqrt(x * x + y * y); }
 };
+
+inline float dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}

@@ -4,17 +4,23 @@
 
 ViewRect gView(0, 0, kScreenWidth, kScreenHeight);
 
+ScreenRect spanOf(int x, int y, int w, int h)
+{
+    ScreenRect r;
+    r.left = std::min(x, x + w);
+    r.right = std::max(x, x + w);
+    r.top = std::min(y, y + h);
+    r.bottom = std::max(y, y + h);
+    return r;
+}
+
 bool isOnScreen(int left, int top, int width, int height)
 {
-    int x0 = std::min(gView.x, gView.x + gView.w);
-    int x1 = std::max(gView.x, gView.x + gView.w);
-    int y0 = std::min(gView.y, gView.y + gView.h);
-    int y1 = std::max(gView.y, gView.y + gView.h);
-
+    ScreenRect view = spanOf(gView.x, gView.y, gView.w, gView.h);
     const int cx[4] = {left, left + width, left, left + width};
     const int cy[4] = {top, top, top + height, top + height};
     for (int i = 0; i < 4; i++) {
-        if (cx[i] >= x0 && cx[i] <= x1 && cy[i] >= y0 && cy[i] <= y1) return true;
+        if (view.contains(cx[i], cy[i])) return true;
     }
     return false;
 }

@@ -20,6 +20,23 @@ public:
 
 extern ViewRect gView;  // 0, 0, kScreenWidth, kScreenHeight
 
+// A rectangle of screen pixels by its four edges, all of them included:
+// what the view, the menu's stage squares and button and the question's
+// buttons test a point against.
+class ScreenRect {
+public:
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// The rectangle between the corner (x, y) and the corner (x + w, y + h),
+// both included, whichever way the size points.
+ScreenRect spanOf(int x, int y, int w, int h);
+
 // True when one of the four corners of the screen rectangle lies inside the
 // view, edges included. A corner test, not an overlap test: a rectangle
 // that covers the whole view with all its corners outside is not on screen.

@@ -124,8 +124,8 @@ static void drawTriangleRow(const PentagonShape& shape, float alpha)
 // The quad is exactly the area the pointer treats as the button.
 static void drawRandomLevelButton(float alpha)
 {
-    const float x0 = kRandomButtonLeft, y0 = kRandomButtonTop;
-    const float x1 = kRandomButtonRight, y1 = kRandomButtonBottom;
+    const float x0 = kRandomButton.left, y0 = kRandomButton.top;
+    const float x1 = kRandomButton.right, y1 = kRandomButton.bottom;
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     glBegin(GL_QUADS);
     glVertex2f(x0, y0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geom/view.h"
+
 // The ten stages with their best results for this run, which stage is
 // selected, and whether the next level is a random one. The game reads the
 // selection when it makes a level; the menu changes it.
@@ -26,9 +28,6 @@ extern bool gPlayingRandomLevel;
 
 // The random-level button of the menu, edges included: the area the
 // pointer treats as the button and the quad drawn for it.
-const int kRandomButtonLeft = 642;
-const int kRandomButtonRight = 795;
-const int kRandomButtonTop = 575;
-const int kRandomButtonBottom = 595;
+const ScreenRect kRandomButton = {642, 575, 795, 595};
 
 void initStages();

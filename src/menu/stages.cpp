@@ -1,6 +1,5 @@
 #include "menu/stages.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,22 +34,14 @@ void updateMenu(int dt)
     if (gStageFlashTimer >= 0) gStageFlashTimer -= dt;
 }
 
-static bool insideSquare(const StageRecord& s, int px, int py)
-{
-    int left = std::min(s.x, s.x + s.w);
-    int right = std::max(s.x, s.x + s.w);
-    int top = std::min(s.y, s.y + s.h);
-    int bottom = std::max(s.y, s.y + s.h);
-    return px >= left && px <= right && py >= top && py <= bottom;
-}
-
 // The mouse flags are held states: holding a button while the pointer
 // moves onto a stage selects it and starts it in the same frame.
 void updateMenuPointer(int pointerX, int pointerY)
 {
     bool pressed = gMouseLeft || gMouseRight;
     for (int i = 0; i < kStageCount; i++) {
-        if (!insideSquare(gStages[i], pointerX, pointerY)) continue;
+        const StageRecord& s = gStages[i];
+        if (!spanOf(s.x, s.y, s.w, s.h).contains(pointerX, pointerY)) continue;
         if (i != gSelectedStage) {
             gSelectedStage = i;
             gStages[i].highlightTimer = kHighlightMs;
@@ -59,9 +50,7 @@ void updateMenuPointer(int pointerX, int pointerY)
         if (pressed) requestScreenMode(Game);
     }
 
-    bool onButton = pointerX >= kRandomButtonLeft && pointerX <= kRandomButtonRight &&
-                    pointerY >= kRandomButtonTop && pointerY <= kRandomButtonBottom;
-    if (onButton && pressed) {
+    if (kRandomButton.contains(pointerX, pointerY) && pressed) {
         gRandomLevelRequested = true;
         requestScreenMode(Game);
     }

@@ -1,14 +1,15 @@
 #include "platform/dialog.h"
 
 #include <SDL.h>
-#include "platform/x11_window.h"
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 
+#include "geom/view.h"
 #include "platform/glyphs.h"
 #include "platform/hidden_video.h"
+#include "platform/x11_window.h"
 #include "platform/x_errors.h"
 
 class DialogButton {
@@ -20,7 +21,12 @@ public:
     const char* label = "";
     DialogAnswer answer = DialogFailed;
 
-    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    // The w x h pixels that the button's face fills.
+    bool contains(int px, int py) const
+    {
+        ScreenRect face = {x, y, x + w - 1, y + h - 1};
+        return face.contains(px, py);
+    }
 };
 
 // Everything the window shows, and the button the mouse went down on.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/camera.h"
@@ -25,27 +26,48 @@ TEST(Camera, NewCameraCentresTheOrigin)
     expectNear(camera.position, Vec2(), 0);
 }
 
-// A glide of 350 ms in frames of 10 ms: slow at first, fastest in the
-// middle, a hair short of the goal at its end; the next update lands.
+// A glide of 350 ms in frames of one length: slow at first, fastest in the
+// middle, at every frame the eased share of the way for the time gone; the
+// frame that uses up the time ends it a hair short of the goal, and the
+// next update lands. A frame longer than the glide ends it at once.
+class GlideCase {
+public:
+    const char* name;
+    int frameMs;
+    int frames;            // updates until the glide has ended
+};
+
 TEST(Camera, GlideEasesToTheTarget)
 {
-    Camera camera;
-    camera.glideTo(kGoal, 350);
-    EXPECT_EQ(camera.mode, Glide);
-    expectNear(camera.position, kStart, 0);
-    expectNear(camera.glideStart, kStart, 0);
+    const GlideCase cases[] = {
+        {"frames of 10 ms", 10, 35},
+        {"frames of 7 ms", 7, 50},
+        {"frames of 60 ms, the last one past the end", 60, 6},
+        {"one frame longer than the glide", 1000, 1},
+    };
+    const Vec2 distance = kGoal - kStart;
+    for (const GlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera camera;
+        camera.glideTo(kGoal, 350);
+        EXPECT_EQ(camera.mode, Glide);
+        expectNear(camera.position, kStart, 0);
+        expectNear(camera.glideStart, kStart, 0);
 
-    Vec2 distance = kGoal - kStart;
-    for (int frame = 1; frame <= 35; frame++) {
-        SCOPED_TRACE(frame);
+        for (int frame = 1; frame <= c.frames; frame++) {
+            SCOPED_TRACE(frame);
+            camera.update(c.frameMs);
+            float progress = std::min(frame * c.frameMs / 350.0f, 1.0f);
+            expectNear(camera.position, kStart + distance * eased(progress), 0.01f);
+            EXPECT_EQ(camera.mode, frame < c.frames ? Glide : Follow);
+        }
+        EXPECT_EQ(camera.glideRemaining, 0.0f);
+        expectNear(camera.position, kStart + distance * eased(1.0f), 0.001f);
+        EXPECT_LT((camera.position - kGoal).length(), 0.01f);
+        EXPECT_GT((camera.position - kGoal).length(), 0.0f);
         camera.update(10);
-        expectNear(camera.position, kStart + distance * eased(frame * 10 / 350.0f), 0.01f);
-        EXPECT_EQ(camera.mode, frame < 35 ? Glide : Follow);
+        expectNear(camera.position, kGoal, 0);
     }
-    EXPECT_LT((camera.position - kGoal).length(), 0.01f);
-    EXPECT_GT((camera.position - kGoal).length(), 0.0f);
-    camera.update(10);
-    expectNear(camera.position, kGoal, 0);
 }
 
 TEST(Camera, FirstFrameCoversAboutOneFiveHundredth)
@@ -56,18 +78,6 @@ TEST(Camera, FirstFrameCoversAboutOneFiveHundredth)
     float covered = (camera.position - kStart).length() / (kGoal - kStart).length();
     EXPECT_NEAR(covered, eased(10 / 350.0f), 1e-6f);
     EXPECT_NEAR(covered, 1.0f / 500, 0.0001f);
-}
-
-TEST(Camera, LongFrameEndsTheGlide)
-{
-    Camera camera;
-    camera.glideTo(kGoal, 350);
-    camera.update(1000);
-    EXPECT_EQ(camera.mode, Follow);
-    EXPECT_EQ(camera.glideRemaining, 0.0f);
-    expectNear(camera.position, kStart + (kGoal - kStart) * eased(1.0f), 0.001f);
-    camera.update(10);
-    expectNear(camera.position, kGoal, 0);
 }
 
 TEST(Camera, GlideInPlaceStaysPut)

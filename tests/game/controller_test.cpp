@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "services/input.h"
 #include "app/loop.h"
 #include "game/camera.h"
@@ -62,7 +64,7 @@ TEST_F(ControllerTest, NewWorldOpensWithTheIntroGlide)
     EXPECT_EQ(gCamera->mode, Glide);
     expectNear(gCamera->glideStart, Vec2(-400, -300), 0);
     expectNear(gCamera->target, kInitialEnd - kCentre, 0);
-    EXPECT_EQ(gCamera->glideDuration, kGlideMs);
+    EXPECT_EQ(gCamera->glideDuration, 350.0f);
     expectNear(gVehicle->position, Vec2(0, -100), 0);
     EXPECT_LT(gSparks->life, 0.0f);
 }
@@ -78,7 +80,60 @@ TEST_F(ControllerTest, AnyStartKeyEndsTheIntro)
         EXPECT_EQ(gPhase, Build);
         EXPECT_FALSE(gKeyUp || gKeySpace || gKeyEnter);
         EXPECT_EQ(gTrack->lastIndex, 2);
-        EXPECT_EQ(gCamera->glideRemaining, kGlideMs - 10);
+        EXPECT_EQ(gCamera->glideRemaining, 340.0f);
+    }
+}
+
+// Every glide the controller starts brings its point to the centre of the
+// screen in 350 ms: still on the way, eased, after 340 ms; there a hair
+// short after 350; exactly there at the next frame. A restart of the track
+// starts its glide before the frame's camera update, which already takes
+// the first 10 ms of it.
+class GlideCase {
+public:
+    const char* name;
+    bool building;         // the glide starts in the Build phase
+    void (*start)();       // starts the glide
+    Vec2 centred;          // the world point the glide brings to the centre
+    int spentMs;           // of the glide, in the frame that started it
+};
+
+TEST_F(ControllerTest, EveryGlideBringsItsPointToTheCentreIn350Ms)
+{
+    const GlideCase cases[] = {
+        {"a new level", false, [] { resetGame(NewLevel); }, kInitialEnd, 0},
+        {"a placed piece", true, [] {
+             gKeySpace = true;
+             updateGame(10);
+         }, Vec2(175, 40), 0},
+        {"a restarted track", true, [] {
+             gKeySpace = true;
+             updateGame(10);
+             gKeyR = true;
+             updateGame(10);
+         }, kInitialEnd, 10},
+    };
+    for (const GlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame(NewLevel);
+        if (c.building) enterBuild();
+        for (int frame = 0; frame < 40; frame++) updateGame(10);
+        gNowTicks = 0;
+        c.start();
+        ASSERT_EQ(gCamera->mode, Glide);
+        Vec2 from = gCamera->glideStart;
+        Vec2 to = gCamera->target;
+        expectNear(to, c.centred - kCentre, 0.001f);
+
+        for (int ms = c.spentMs; ms < 340; ms += 10) updateGame(10);
+        EXPECT_EQ(gCamera->mode, Glide);
+        float eased = std::sin(340.0f / 350.0f * 1.57f);
+        expectNear(gCamera->position, from + (to - from) * (eased * eased), 0.01f);
+        updateGame(10);
+        EXPECT_EQ(gCamera->mode, Follow);
+        EXPECT_LT((gCamera->position - to).length(), 0.01f);
+        updateGame(10);
+        expectNear(gCamera->position, to, 0);
     }
 }
 

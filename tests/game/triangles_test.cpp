@@ -11,19 +11,6 @@
 
 namespace {
 
-Triangle waiting(float x, float y)
-{
-    Triangle t;
-    t.kind = 1;
-    t.x = x;
-    t.y = y;
-    t.w = kTriangleHalfSize;
-    t.h = kTriangleHalfSize;
-    t.timer = kWaitingTimer;
-    t.savedKind = 1;
-    return t;
-}
-
 // A set emptied of its generated level, and a vehicle to touch with.
 class TriangleTest : public ::testing::Test {
 protected:
@@ -59,10 +46,10 @@ TEST_F(TriangleTest, TouchBoxReachesFurtherLeftAndUp)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         gVehicle->position = Vec2(x + c.dx, y + c.dy);
-        EXPECT_EQ(vehicleTouches(waiting(x, y)), c.touches);
+        EXPECT_EQ(vehicleTouches(makeTriangle(x, y)), c.touches);
     }
 
-    Triangle vanishing = waiting(x, y);
+    Triangle vanishing = makeTriangle(x, y);
     vanishing.timer = kWaitingThreshold - 1;
     gVehicle->position = Vec2(x, y);
     EXPECT_FALSE(vehicleTouches(vanishing));
@@ -70,24 +57,24 @@ TEST_F(TriangleTest, TouchBoxReachesFurtherLeftAndUp)
 
 TEST_F(TriangleTest, AddFillsTheFirstEmptySlotAndCounts)
 {
-    ASSERT_TRUE(set->add(waiting(1, 1)));
-    ASSERT_TRUE(set->add(waiting(2, 2)));
+    ASSERT_TRUE(set->add(makeTriangle(1, 1)));
+    ASSERT_TRUE(set->add(makeTriangle(2, 2)));
     EXPECT_EQ(set->slots[1].x, 2.0f);
     EXPECT_EQ(set->total, 2);
     EXPECT_EQ(set->remaining, 2);
 
     set->remaining = 0;
-    ASSERT_TRUE(set->add(waiting(3, 3)));
+    ASSERT_TRUE(set->add(makeTriangle(3, 3)));
     EXPECT_EQ(set->total, 3);
     EXPECT_EQ(set->remaining, 3);
 }
 
 TEST_F(TriangleTest, FullSetRefusesAndStaysUnchanged)
 {
-    for (int i = 0; i < kTriangleSlots; i++) ASSERT_TRUE(set->add(waiting((float)i, 0)));
+    for (int i = 0; i < kTriangleSlots; i++) ASSERT_TRUE(set->add(makeTriangle((float)i, 0)));
     set->remaining = 7;
 
-    EXPECT_FALSE(set->add(waiting(-1, -1)));
+    EXPECT_FALSE(set->add(makeTriangle(-1, -1)));
     EXPECT_EQ(set->total, kTriangleSlots);
     EXPECT_EQ(set->remaining, 7);
     for (int i = 0; i < kTriangleSlots; i++) EXPECT_EQ(set->slots[i].x, (float)i);
@@ -97,8 +84,8 @@ TEST_F(TriangleTest, FullSetRefusesAndStaysUnchanged)
 // and the next 32, and vanishes without being collected a second time.
 TEST_F(TriangleTest, VanishingTriangleCountsUntilItIsGone)
 {
-    set->add(waiting(0, 0));
-    set->add(waiting(5000, 0));
+    set->add(makeTriangle(0, 0));
+    set->add(makeTriangle(5000, 0));
     gVehicle->position = Vec2(0, 0);
 
     set->update(10);
@@ -121,8 +108,8 @@ TEST_F(TriangleTest, VanishingTriangleCountsUntilItIsGone)
 
 TEST_F(TriangleTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
 {
-    set->add(waiting(0, 0));
-    set->add(waiting(5000, 0));
+    set->add(makeTriangle(0, 0));
+    set->add(makeTriangle(5000, 0));
     gVehicle->position = Vec2(0, 0);
     for (int update = 0; update < 40; update++) set->update(10);
     ASSERT_EQ(set->remaining, 1);
@@ -154,7 +141,7 @@ TEST_F(TriangleTest, HugeDeltasDoNotWrapTheTimer)
         SCOPED_TRACE(c.dt);
         set->slots[0] = Triangle();
         set->total = set->remaining = 0;
-        set->add(waiting(0, 0));
+        set->add(makeTriangle(0, 0));
         gVehicle->position = Vec2(0, 0);
         set->update(10);
         for (int k = 0; k < 3; k++) set->update(c.dt);
@@ -242,7 +229,7 @@ TEST_F(TriangleTest, StageTrianglesLieInTheirBands)
             EXPECT_LE(t.y - 70 * i, 1099);
             EXPECT_EQ(t.w, 55.0f);
             EXPECT_EQ(t.h, 55.0f);
-            EXPECT_EQ(t.timer, kWaitingTimer);
+            EXPECT_EQ(t.timer, 99999999);
             EXPECT_EQ(t.savedKind, 1);
         }
         EXPECT_EQ(level.slots[level.total].kind, 0);

@@ -3,7 +3,6 @@
 // widths, which the game's layout was made for.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,46 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FontsCase {
-    const char* name;
-    Fonts fonts;
-    const char* family;
-    const char* regularFile;   // file names of the matched faces
-    const char* boldFile;
-};
-
-void PrintTo(const FontsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class FontMatch : public ::testing::TestWithParam<FontsCase> {
 protected:
-    std::string dir;
-    std::unique_ptr<FontConfigScope> scope;
+    MachineFonts machine;
 
-    void SetUp() override
-    {
-        if (GetParam().fonts == Fonts::System) return;
-        std::string pattern = (fs::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
-    }
-
-    void TearDown() override
-    {
-        scope.reset();
-        if (!dir.empty()) fs::remove_all(dir);
-    }
+    void SetUp() override { ASSERT_TRUE(machine.use(GetParam().fonts)); }
 };
-
-int advanceOf(const GlyphFont& font, const std::string& text)
-{
-    int width = 0;
-    for (char c : text) width += font.glyphs[c - 32].advance;
-    return width;
-}
 
 int asciiRoom(const GlyphFont& font)
 {
@@ -101,11 +66,6 @@ TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, FontMatch,
-    ::testing::Values(FontsCase{"WithWineFonts", Fonts::System, "Tahoma", "tahoma.ttf", "tahomabd.ttf"},
-                      FontsCase{"DejaVuOnly", Fonts::DejaVuOnly, "DejaVu Sans", "DejaVuSans.ttf",
-                                "DejaVuSans-Bold.ttf"}),
-    [](const ::testing::TestParamInfo<FontsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, FontMatch, ::testing::ValuesIn(kFontsCases), fontsCaseName);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -137,13 +139,41 @@ TEST_F(SoundBankOnDisk, OpensStereo16BitAt44100)
     EXPECT_EQ(Mix_AllocateChannels(-1), 16);
 }
 
+// The file each sound plays: a triangle collected, a bounce, a high jump.
+class SoundFile {
+public:
+    SoundId id;
+    const char* file;
+};
+
+const SoundFile kSoundFiles[] = {{Collect, "collect.ogg"}, {Bounce, "jump.ogg"}, {HighJump, "jump2.ogg"}};
+
+// Each sound is heard only after it is played, and what is heard is the
+// opening of its own file, decoded here apart from the bank, and of no
+// other file.
 TEST_F(SoundBankOnDisk, EachSampleIsHeardAfterItIsPlayedAndNotBefore)
 {
+    std::vector<std::vector<uint8_t>> openings;
+    for (const SoundFile& sound : kSoundFiles) {
+        Mix_Chunk* decoded = Mix_LoadWAV((std::string("./data/") + sound.file).c_str());
+        ASSERT_NE(decoded, nullptr) << sound.file << ": " << Mix_GetError();
+        openings.push_back(signature(decoded));
+        Mix_FreeChunk(decoded);
+    }
+    for (size_t a = 0; a < openings.size(); a++) {
+        for (size_t b = 0; b < openings.size(); b++) {
+            if (a != b) {
+                ASSERT_FALSE(contains(openings[a], openings[b])) << "two files open alike";
+            }
+        }
+    }
+
     ASSERT_TRUE(waitForBytes(2 * kBufferBytes)) << "no audio is being written";
     size_t quietFrom = 0;
-    for (int id = 0; id < kSoundCount; id++) {
-        SCOPED_TRACE(bank->names[id]);
-        Mix_Chunk* chunk = bank->chunks[id];
+    for (size_t k = 0; k < std::size(kSoundFiles); k++) {
+        const SoundFile& sound = kSoundFiles[k];
+        SCOPED_TRACE(sound.file);
+        Mix_Chunk* chunk = bank->chunks[sound.id];
         ASSERT_NE(chunk, nullptr);
         ASSERT_GT(chunk->alen, 0u);
 
@@ -151,17 +181,18 @@ TEST_F(SoundBankOnDisk, EachSampleIsHeardAfterItIsPlayedAndNotBefore)
         // its way to the file, so the quiet stretch starts a buffer later.
         ASSERT_TRUE(waitFor([] { return Mix_Playing(-1) == 0; }));
         size_t ended = written();
-        if (id > 0) quietFrom = ended + kBufferBytes;
+        if (k > 0) quietFrom = ended + kBufferBytes;
         ASSERT_TRUE(waitForBytes(quietFrom + 2 * kBufferBytes));
         size_t before = written();
         EXPECT_TRUE(silent(read(quietFrom, before)));
 
-        bank->play(id);
+        bank->play(sound.id);
         size_t after = before + chunk->alen + 3 * kBufferBytes;
         ASSERT_TRUE(waitForBytes(after));
         std::vector<uint8_t> audio = read(before, after);
         EXPECT_FALSE(silent(audio));
-        EXPECT_TRUE(contains(audio, signature(chunk)));
+        for (size_t other = 0; other < openings.size(); other++)
+            EXPECT_EQ(contains(audio, openings[other]), other == k) << kSoundFiles[other].file;
     }
 }
 

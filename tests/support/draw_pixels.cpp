@@ -194,12 +194,5 @@ void DrawTest::clearTriangles()
 
 void DrawTest::placeTriangle(int slot, float x, float y)
 {
-    Triangle& t = gTriangles->slots[slot];
-    t.kind = 1;
-    t.savedKind = 1;
-    t.x = x;
-    t.y = y;
-    t.w = kTriangleHalfSize;
-    t.h = kTriangleHalfSize;
-    t.timer = kWaitingTimer;
+    gTriangles->slots[slot] = makeTriangle(x, y);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 const char* const kDesignFontFolder = "/usr/share/wine/fonts";
@@ -35,4 +36,42 @@ FontConfigScope::~FontConfigScope()
         setenv("FONTCONFIG_FILE", previous.c_str(), 1);
     else
         unsetenv("FONTCONFIG_FILE");
+}
+
+MachineFonts::~MachineFonts()
+{
+    scope.reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
+bool MachineFonts::use(Fonts fonts)
+{
+    if (fonts == Fonts::System) return true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    dir = pattern;
+    scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
+    return true;
+}
+
+const FontsCase kFontsCases[2] = {
+    {"WithWineFonts", Fonts::System, "Tahoma", "tahoma.ttf", "tahomabd.ttf"},
+    {"DejaVuOnly", Fonts::DejaVuOnly, "DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+};
+
+void PrintTo(const FontsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string fontsCaseName(const ::testing::TestParamInfo<FontsCase>& info)
+{
+    return info.param.name;
+}
+
+int advanceOf(const GlyphFont& font, const std::string& text)
+{
+    int width = 0;
+    for (char c : text) width += font.glyphs[c - 32].advance;
+    return width;
 }

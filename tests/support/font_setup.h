@@ -1,7 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/glyphs.h"
 
 // Private fontconfig set-ups, for running the game and the font code as on
 // a machine with other fonts installed. Each keeps the system's own rules
@@ -35,3 +41,41 @@ private:
     bool hadValue = false;
     std::string previous;
 };
+
+// The fonts of one of the two machines for as long as it lives: this
+// machine's own, or a private set-up with only DejaVu in a folder of its
+// own, removed again at the end.
+class MachineFonts {
+public:
+    MachineFonts() = default;
+    ~MachineFonts();
+    MachineFonts(const MachineFonts&) = delete;
+    MachineFonts& operator=(const MachineFonts&) = delete;
+
+    // False when the private set-up cannot be written.
+    bool use(Fonts fonts);
+
+private:
+    std::string dir;
+    std::unique_ptr<FontConfigScope> scope;
+};
+
+// The cases the font tests run for: each machine, with the family the
+// game's font request finds there and the files of its regular and bold
+// faces.
+class FontsCase {
+public:
+    const char* name;
+    Fonts fonts;
+    const char* family;
+    const char* regularFile;
+    const char* boldFile;
+};
+
+extern const FontsCase kFontsCases[2];
+
+void PrintTo(const FontsCase& c, std::ostream* os);
+std::string fontsCaseName(const ::testing::TestParamInfo<FontsCase>& info);
+
+// The pixels the pen moves on over the text.
+int advanceOf(const GlyphFont& font, const std::string& text);

@@ -13,11 +13,11 @@ const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
 static bool buttonFrame(const Snapshot& s)
 {
     int dark = 0, columns = 0;
-    for (int x = kRandomButtonLeft + 8; x < kRandomButtonRight - 5; x++, columns++)
-        dark += s.darkestLuminance(x, kRandomButtonTop - 3, x + 1, kRandomButtonTop + 4) < 130;
+    for (int x = kRandomButton.left + 8; x < kRandomButton.right - 5; x++, columns++)
+        dark += s.darkestLuminance(x, kRandomButton.top - 3, x + 1, kRandomButton.top + 4) < 130;
     bool top = dark * 10 >= columns * 9;
-    bool left = s.countBelow(kRandomButtonLeft - 3, kRandomButtonTop + 5, kRandomButtonLeft + 4, kRandomButtonBottom - 4,
-                             130) >= 11;
+    bool left = s.countBelow(kRandomButton.left - 3, kRandomButton.top + 5, kRandomButton.left + 4,
+                             kRandomButton.bottom - 4, 130) >= 11;
     return top && left && menuBackgroundLuminance(s) >= 230;
 }
 

@@ -4,27 +4,10 @@
 // gives. The random-level label stays inside its button either way.
 #include "harness.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
 #include "font_setup.h"
 #include "platform/glyphs.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct FontsCase {
-    const char* name;
-    Fonts fonts;
-    const char* family;
-};
-
-void PrintTo(const FontsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 // The columns a text inks when drawn from x, as the glyph bitmaps give
 // them: a pixel is inked at half coverage or more.
@@ -50,13 +33,6 @@ Span inkOf(const GlyphFont& font, const std::string& text, int x)
     return span;
 }
 
-int advanceOf(const GlyphFont& font, const std::string& text)
-{
-    int width = 0;
-    for (char c : text) width += font.glyphs[c - 32].advance;
-    return width;
-}
-
 // The columns of the rows [y0, y1) between x0 and x1 that hold a pixel
 // darker than the luminance.
 Span inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
@@ -72,32 +48,19 @@ Span inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
 
 class TextWidthTest : public GameWindowTest, public ::testing::WithParamInterface<FontsCase> {
 protected:
-    std::string dir;
-    std::unique_ptr<FontConfigScope> scope;
+    MachineFonts machine;
     GlyphFont small, large;
 
     // The game and this test see the same fonts: the game inherits the
     // set-up chosen here.
     void useFonts()
     {
-        if (GetParam().fonts == Fonts::DejaVuOnly) {
-            std::string pattern = (fs::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
-            ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-            dir = pattern;
-            scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
-        }
+        ASSERT_TRUE(machine.use(GetParam().fonts));
         std::string reason;
         ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, small, reason)) << reason;
         ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, large, reason)) << reason;
         ASSERT_EQ(small.family, GetParam().family);
         ASSERT_EQ(large.family, GetParam().family);
-    }
-
-    void TearDown() override
-    {
-        GameWindowTest::TearDown();
-        scope.reset();
-        if (!dir.empty()) fs::remove_all(dir);
     }
 };
 
@@ -158,10 +121,6 @@ TEST_P(TextWidthTest, IntroductionLinesHaveTheirWidths)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, TextWidthTest,
-    ::testing::Values(FontsCase{"WithWineFonts", Fonts::System, "Tahoma"},
-                      FontsCase{"DejaVuOnly", Fonts::DejaVuOnly, "DejaVu Sans"}),
-    [](const ::testing::TestParamInfo<FontsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, TextWidthTest, ::testing::ValuesIn(kFontsCases), fontsCaseName);
 
 }  // namespace
