@@ -59,6 +59,7 @@ add_logic_tests(game game_tests
     game/triangles_test.cpp
     game/sparks_test.cpp
     game/controller_test.cpp)
+target_compile_definitions(game_tests PRIVATE GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_pixel_tests(game game_pixel_tests
     game/background_test.cpp
     game/track_draw_test.cpp

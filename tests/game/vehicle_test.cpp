@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "services/input.h"
+#include "services/sound.h"
 #include "app/loop.h"
 #include "game/sparks.h"
 #include "game/track.h"
@@ -153,6 +157,47 @@ TEST_F(VehicleTest, CooldownRunsDownAndRestsBelowZero)
     EXPECT_EQ(vehicle.cooldown, -5.0f);
 }
 
+// The game's sound bank, loaded from the data folder, on SDL's dummy audio
+// driver: which sample a contact starts is read back from the mixer.
+class SilentSoundBank {
+public:
+    SilentSoundBank()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        std::filesystem::path home = std::filesystem::current_path();
+        std::filesystem::current_path(GLIDONAUT_SOURCE_DIR);
+        gSoundBank = new SoundBank;
+        gSoundBank->load();
+        std::filesystem::current_path(home);
+        for (int id = 0; id < kSoundCount; id++) EXPECT_NE(gSoundBank->chunks[id], nullptr);
+    }
+    ~SilentSoundBank()
+    {
+        Mix_HaltChannel(-1);
+        for (int id = 0; id < kSoundCount; id++) Mix_FreeChunk(gSoundBank->chunks[id]);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        delete gSoundBank;
+        gSoundBank = nullptr;
+    }
+
+    // The one sound started since the last call, or -1 for none.
+    int started()
+    {
+        int sound = -1;
+        if (Mix_Playing(-1) == 1) {
+            for (int id = 0; id < kSoundCount; id++)
+                if (Mix_GetChunk(0) == gSoundBank->chunks[id]) sound = id;
+        }
+        EXPECT_LE(Mix_Playing(-1), 1);
+        Mix_HaltChannel(-1);
+        return sound;
+    }
+};
+
+const int kSilent = -1;
+
 class ContactCase {
 public:
     const char* name;
@@ -161,7 +206,7 @@ public:
     float cooldown;
     bool jump;
     Vec2 expectedVelocity;
-    bool effect;           // sound and sparks
+    int sound;             // heard with the sparks, or kSilent for neither
     float expectedCooldown;
 };
 
@@ -170,21 +215,22 @@ TEST_F(VehicleTest, ContactResponses)
     const Vec2 flat(0, -1);
     const Vec2 bounced(0.99f * 0.5f, -0.799f * 0.4f);
     const ContactCase cases[] = {
-        {"flat bounce", flat, Vec2(0.5f, 0.4f), 0, false, bounced, true, kEffectCooldown},
-        {"flat bounce below zero cooldown", flat, Vec2(0.5f, 0.4f), -3, false, bounced, true, kEffectCooldown},
-        {"high jump", flat, Vec2(0.5f, 0.4f), 0, true, bounced + Vec2(0, -0.35f), true, kEffectCooldown},
-        {"high jump ignores the cooldown", flat, Vec2(0.5f, 0.4f), 100, true, bounced + Vec2(0, -0.35f), true,
+        {"flat bounce", flat, Vec2(0.5f, 0.4f), 0, false, bounced, Bounce, kEffectCooldown},
+        {"flat bounce below zero cooldown", flat, Vec2(0.5f, 0.4f), -3, false, bounced, Bounce, kEffectCooldown},
+        {"high jump", flat, Vec2(0.5f, 0.4f), 0, true, bounced + Vec2(0, -0.35f), HighJump, kEffectCooldown},
+        {"high jump ignores the cooldown", flat, Vec2(0.5f, 0.4f), 100, true, bounced + Vec2(0, -0.35f), HighJump,
          kEffectCooldown},
-        {"bounce within the cooldown is silent", flat, Vec2(0.5f, 0.4f), 100, false, bounced, false, 100},
+        {"bounce within the cooldown is silent", flat, Vec2(0.5f, 0.4f), 100, false, bounced, kSilent, 100},
         {"wall spends the jump without an impulse", Vec2(1, 0), Vec2(0.5f, 0.4f), 0, true,
-         Vec2(-0.799f * 0.5f, 0.99f * 0.4f), true, kEffectCooldown},
-        {"slow contact is silent", flat, Vec2(0.1f, 0.05f), -3, false, Vec2(0.099f, -0.03995f), false, -3},
+         Vec2(-0.799f * 0.5f, 0.99f * 0.4f), Bounce, kEffectCooldown},
+        {"slow contact is silent", flat, Vec2(0.1f, 0.05f), -3, false, Vec2(0.099f, -0.03995f), kSilent, -3},
         {"slow wall contact spends the jump silently", Vec2(1, 0), Vec2(0.05f, 0.05f), 0, true,
-         Vec2(-0.03995f, 0.0495f), false, 0},
+         Vec2(-0.03995f, 0.0495f), kSilent, 0},
         {"slow contact made fast by the jump", flat, Vec2(0.1f, 0.05f), 100, true, Vec2(0.099f, -0.03995f - 0.35f),
-         true, kEffectCooldown},
-        {"zero normal stops the vehicle", Vec2(0, 0), Vec2(0.5f, 0.4f), 0, true, Vec2(0, 0), false, 0},
+         HighJump, kEffectCooldown},
+        {"zero normal stops the vehicle", Vec2(0, 0), Vec2(0.5f, 0.4f), 0, true, Vec2(0, 0), kSilent, 0},
     };
+    SilentSoundBank sounds;
     for (const ContactCase& c : cases) {
         SCOPED_TRACE(c.name);
         delete gSparks;
@@ -196,8 +242,9 @@ TEST_F(VehicleTest, ContactResponses)
         v.respondToContact(c.normal, Vec2(7, -3));
 
         expectNear(v.velocity, c.expectedVelocity, 1e-6f);
-        EXPECT_EQ(sparksThrown(), c.effect);
-        if (c.effect) expectNear(gSparks->positions[0], Vec2(7, -3), 0);
+        EXPECT_EQ(sounds.started(), c.sound);
+        EXPECT_EQ(sparksThrown(), c.sound != kSilent);
+        if (c.sound != kSilent) expectNear(gSparks->positions[0], Vec2(7, -3), 0);
         EXPECT_EQ(v.cooldown, c.expectedCooldown);
         EXPECT_FALSE(v.jumpRequested);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "font_setup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
 #include "platform/glyphs.h"
@@ -78,8 +79,31 @@ protected:
 const char* const kTexts[] = {"I", "Stage 1", "D I D O Z E D U R", "Press Space to build",
                               "jumpy Wgq", "100%"};
 
+// The game's two faces as the glyph loader gives them.
+class FontRequest {
+public:
+    const char* name;
+    int height, width, weight;
+    void (*draw)(const char* text, int x, int y);
+    int leastInk;          // pixels each of the glyphs drawn below inks at least
+};
+
+const FontRequest kLargeFont = {"large", 24, 10, 600, drawTextLarge, 11};
+const FontRequest kSmallFont = {"small", 12, 6, 400, drawTextSmall, 5};
+
+GlyphFont loadedFont(const FontRequest& request)
+{
+    GlyphFont font;
+    std::string reason;
+    EXPECT_TRUE(loadGlyphFont(kGameFontFace, request.height, request.width, request.weight, font,
+                              reason))
+        << reason;
+    return font;
+}
+
 TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
 {
+    GlyphFont font = loadedFont(kLargeFont);
     for (const char* text : kTexts) {
         SCOPED_TRACE(text);
         clear();
@@ -96,38 +120,42 @@ TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
             EXPECT_GE(drawn.right - drawn.left + 1, width * 3 / 4);
         }
         EXPECT_LE(drawn.rows, 24);
+        // To the pixel, the glyphs laid from the pen on by their advances.
+        EXPECT_EQ(width, advanceOf(font, text));
+        InkSpan expected = inkOf(font, text, 100);
+        EXPECT_EQ(drawn.left, expected.left);
+        EXPECT_EQ(drawn.right, expected.right);
     }
 }
 
-// Every pixel the large font puts on the screen is the glyph's own bitmap,
-// at half coverage, hung from the baseline by the glyph's offsets.
+// Every pixel each font puts on the screen is the glyph's own bitmap, at
+// half coverage, hung from the baseline by the glyph's offsets.
 TEST_F(BitmapText, EachGlyphIsDrawnAsItsBitmap)
 {
-    GlyphFont font;
-    std::string reason;
-    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, font, reason)) << reason;
-    for (char c : std::string("AgjW%1Q{")) {
-        SCOPED_TRACE(c);
-        const GlyphBitmap& glyph = font.glyphs[c - 32];
-        char text[2] = {c, 0};
-        clear();
-        drawTextLarge(text, 100, 300);
-        std::vector<unsigned char> pixels(800 * 600 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-        int wrong = 0, inked = 0;
-        for (int y = 260; y < 340; y++)
-            for (int x = 60; x < 160; x++) {
-                int row = y - (300 - glyph.top), column = x - (100 + glyph.left);
-                bool expected = row >= 0 && row < glyph.rows && column >= 0 &&
-                                column < glyph.width &&
-                                glyph.coverage[(size_t)row * glyph.width + column] >= 128;
-                bool drawn = pixels[((599 - y) * 800 + x) * 3] < 128;
-                wrong += expected != drawn ? 1 : 0;
-                inked += drawn ? 1 : 0;
-            }
-        EXPECT_GT(inked, 10);
-        EXPECT_EQ(wrong, 0);
+    for (const FontRequest& request : {kLargeFont, kSmallFont}) {
+        SCOPED_TRACE(request.name);
+        GlyphFont font = loadedFont(request);
+        for (char c : std::string("AgjW%1Q{")) {
+            SCOPED_TRACE(c);
+            const GlyphBitmap& glyph = font.glyphs[c - 32];
+            char text[2] = {c, 0};
+            clear();
+            request.draw(text, 100, 300);
+            std::vector<unsigned char> pixels = picture();
+            int wrong = 0, inked = 0;
+            for (int y = 260; y < 340; y++)
+                for (int x = 60; x < 160; x++) {
+                    int row = y - (300 - glyph.top), column = x - (100 + glyph.left);
+                    bool expected = row >= 0 && row < glyph.rows && column >= 0 &&
+                                    column < glyph.width &&
+                                    glyph.coverage[(size_t)row * glyph.width + column] >= 128;
+                    bool drawn = pixels[((599 - y) * 800 + x) * 3] < 128;
+                    wrong += expected != drawn ? 1 : 0;
+                    inked += drawn ? 1 : 0;
+                }
+            EXPECT_GE(inked, request.leastInk);
+            EXPECT_EQ(wrong, 0);
+        }
     }
 }
 
@@ -148,19 +176,26 @@ TEST_F(BitmapText, WidthGrowsByEachCharactersAdvance)
     EXPECT_GT(measureTextLarge(" "), 0);
 }
 
+// A centred text starts at x - width / 2, the halving dropping the
+// remainder; its ink is where the glyphs put it from there, to the pixel.
 TEST_F(BitmapText, CentredTextIsCentredOnItsPoint)
 {
+    GlyphFont font = loadedFont(kLargeFont);
+    bool oddWidth = false;
     for (const char* text : kTexts) {
         SCOPED_TRACE(text);
         clear();
-        int width = measureTextLarge(text);
+        int width = advanceOf(font, text);
+        oddWidth = oddWidth || width % 2 == 1;
         drawTextLargeCentered(text, 400, 300);
         Ink drawn = ink();
         ASSERT_GE(drawn.left, 0);
-        EXPECT_GE(drawn.left, 400 - width / 2 - 2);
-        EXPECT_LE(drawn.right, 400 - width / 2 + width + 1);
+        InkSpan expected = inkOf(font, text, 400 - width / 2);
+        EXPECT_EQ(drawn.left, expected.left);
+        EXPECT_EQ(drawn.right, expected.right);
         EXPECT_NEAR((drawn.left + drawn.right + 1) / 2.0, 400.0, 4.0);
     }
+    EXPECT_TRUE(oddWidth) << "no text of an odd width: the remainder is never dropped";
 }
 
 TEST_F(BitmapText, TextSitsOnItsBaselineInTheOverlay)

@@ -75,3 +75,20 @@ int advanceOf(const GlyphFont& font, const std::string& text)
     for (char c : text) width += font.glyphs[c - 32].advance;
     return width;
 }
+
+InkSpan inkOf(const GlyphFont& font, const std::string& text, int x)
+{
+    InkSpan span;
+    for (char c : text) {
+        const GlyphBitmap& glyph = font.glyphs[c - 32];
+        for (int row = 0; row < glyph.rows; row++)
+            for (int column = 0; column < glyph.width; column++) {
+                if (glyph.coverage[size_t(row) * glyph.width + column] < 128) continue;
+                int at = x + glyph.left + column;
+                if (span.left < 0 || at < span.left) span.left = at;
+                span.right = std::max(span.right, at);
+            }
+        x += glyph.advance;
+    }
+    return span;
+}

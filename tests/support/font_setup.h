@@ -79,3 +79,14 @@ std::string fontsCaseName(const ::testing::TestParamInfo<FontsCase>& info);
 
 // The pixels the pen moves on over the text.
 int advanceOf(const GlyphFont& font, const std::string& text);
+
+// The first and last columns a text inks when drawn from x, as the glyph
+// bitmaps give them (a pixel is inked at half coverage or more); -1 for
+// both when nothing is inked.
+class InkSpan {
+public:
+    int left = -1;
+    int right = -1;
+};
+
+InkSpan inkOf(const GlyphFont& font, const std::string& text, int x);

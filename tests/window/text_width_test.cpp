@@ -9,35 +9,11 @@
 
 namespace {
 
-// The columns a text inks when drawn from x, as the glyph bitmaps give
-// them: a pixel is inked at half coverage or more.
-struct Span {
-    int left = -1;
-    int right = -1;
-};
-
-Span inkOf(const GlyphFont& font, const std::string& text, int x)
-{
-    Span span;
-    for (char c : text) {
-        const GlyphBitmap& glyph = font.glyphs[c - 32];
-        for (int row = 0; row < glyph.rows; row++)
-            for (int column = 0; column < glyph.width; column++) {
-                if (glyph.coverage[size_t(row) * glyph.width + column] < 128) continue;
-                int at = x + glyph.left + column;
-                if (span.left < 0 || at < span.left) span.left = at;
-                span.right = std::max(span.right, at);
-            }
-        x += glyph.advance;
-    }
-    return span;
-}
-
 // The columns of the rows [y0, y1) between x0 and x1 that hold a pixel
 // darker than the luminance.
-Span inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
+InkSpan inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
 {
-    Span span;
+    InkSpan span;
     for (int x = x0; x < x1; x++) {
         if (s.countBelow(x, y0, x + 1, y1, luminance) == 0) continue;
         if (span.left < 0) span.left = x;
@@ -77,10 +53,10 @@ TEST_P(TextWidthTest, MenuLabelFitsItsButtonAndTheTitleHasItsWidth)
     ASSERT_TRUE(menu.valid());
 
     const std::string label = " Click for [R]andom Level";
-    Span labelExpected = inkOf(small, label, 656);
+    InkSpan labelExpected = inkOf(small, label, 656);
     EXPECT_LT(labelExpected.right, 793) << "the face's label is wider than its button";
     // Inside the frame: the label's rows between the frame's sides.
-    Span labelSeen = inkIn(menu, 645, 793, 589 - small.ascent, 589 + small.descent, 128);
+    InkSpan labelSeen = inkIn(menu, 645, 793, 589 - small.ascent, 589 + small.descent, 128);
     EXPECT_EQ(labelSeen.left, labelExpected.left) << keepPicture(menu);
     EXPECT_EQ(labelSeen.right, labelExpected.right) << keepPicture(menu);
     // Nothing of it beyond the button's right side.
@@ -88,8 +64,8 @@ TEST_P(TextWidthTest, MenuLabelFitsItsButtonAndTheTitleHasItsWidth)
 
     const std::string title = "D I D O Z E D U R";
     int titleX = 400 - advanceOf(large, title) / 2;
-    Span titleExpected = inkOf(large, title, titleX);
-    Span titleSeen = inkIn(menu, 150, 650, 75 - large.ascent, 75 + large.descent, 60);
+    InkSpan titleExpected = inkOf(large, title, titleX);
+    InkSpan titleSeen = inkIn(menu, 150, 650, 75 - large.ascent, 75 + large.descent, 60);
     EXPECT_EQ(titleSeen.left, titleExpected.left) << keepPicture(menu);
     EXPECT_EQ(titleSeen.right, titleExpected.right) << keepPicture(menu);
 }
@@ -113,9 +89,9 @@ TEST_P(TextWidthTest, IntroductionLinesHaveTheirWidths)
                  {"Red-Black arrows show you the direction and distance of the next triangle.", 420}};
     for (const auto& line : lines) {
         SCOPED_TRACE(line.text);
-        Span expected = inkOf(small, line.text, 100);
+        InkSpan expected = inkOf(small, line.text, 100);
         EXPECT_LT(expected.right, 800);
-        Span seen = inkIn(intro, 80, 800, line.y - small.ascent, line.y + small.descent, 100);
+        InkSpan seen = inkIn(intro, 80, 800, line.y - small.ascent, line.y + small.descent, 100);
         EXPECT_EQ(seen.left, expected.left) << keepPicture(intro);
         EXPECT_EQ(seen.right, expected.right) << keepPicture(intro);
     }
