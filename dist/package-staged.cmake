@@ -49,19 +49,40 @@ if(NOT output MATCHES "shlibs:Depends=([^\n]*)")
 endif()
 set(libraries "${CMAKE_MATCH_1}")
 
-# The owner of the compat library, and its shlibs line "libSDL-1.2 0 DEPENDENCY".
-execute_process(COMMAND dpkg-query -S "${CPACK_GLIDONAUT_SDL_LIBRARY}"
-    OUTPUT_VARIABLE owner RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:,]+)[:,]")
-    message(FATAL_ERROR "No package owns ${CPACK_GLIDONAUT_SDL_LIBRARY}")
-endif()
-set(owner "${CMAKE_MATCH_1}")
-execute_process(COMMAND dpkg-query --control-show "${owner}" shlibs
-    OUTPUT_VARIABLE shlibs RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT shlibs MATCHES "(^|\n)libSDL-1\\.2 0 ([^\n]+)")
-    message(FATAL_ERROR "${owner} declares no dependency for libSDL-1.2.so.0")
-endif()
-set(sdl "${CMAKE_MATCH_2}")
+# The dependency a library file's package declares for it in its shlibs
+# file ("libGL 1 libgl1 (>= 1.6.0)" for libGL.so.1), as dpkg-shlibdeps
+# would give it for a program linked with that library.
+function(dependency_for_library library result)
+    execute_process(COMMAND dpkg-query -S "${library}"
+        OUTPUT_VARIABLE owner RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT owner MATCHES "^([^:,]+)[:,]")
+        message(FATAL_ERROR "No package owns ${library}")
+    endif()
+    set(owner "${CMAKE_MATCH_1}")
+    get_filename_component(soname "${library}" NAME)
+    if(NOT soname MATCHES "^(.+)\\.so\\.([^/]+)$")
+        message(FATAL_ERROR "${library} is not named as a versioned shared library")
+    endif()
+    string(REPLACE "." "\\." name "${CMAKE_MATCH_1}")
+    string(REPLACE "." "\\." version "${CMAKE_MATCH_2}")
+    execute_process(COMMAND dpkg-query --control-show "${owner}" shlibs
+        OUTPUT_VARIABLE shlibs RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT shlibs MATCHES "(^|\n)${name} ${version} ([^\n]+)")
+        message(FATAL_ERROR "${owner} declares no dependency for ${soname}")
+    endif()
+    set(${result} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
 
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libraries}, ${sdl}, ${CPACK_GLIDONAUT_FONT_DEPENDS}")
+dependency_for_library("${CPACK_GLIDONAUT_SDL_LIBRARY}" sdl)
+
+# SDL opens the OpenGL libraries by name when the window opens, so no tool
+# that reads the program finds them: without them the game stops at
+# "Couldn't set video mode" on a system where nothing else brought them.
+set(loaded "")
+foreach(library ${CPACK_GLIDONAUT_LOADED_LIBRARIES})
+    dependency_for_library("${library}" dependency)
+    string(APPEND loaded ", ${dependency}")
+endforeach()
+
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libraries}, ${sdl}${loaded}, ${CPACK_GLIDONAUT_FONT_DEPENDS}")
 message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

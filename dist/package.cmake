@@ -36,6 +36,16 @@ set(CPACK_GLIDONAUT_PROGRAM ${GLIDONAUT_PROGRAM_DIR}/glidonaut)
 set(CPACK_GLIDONAUT_SDL_LIBRARY ${GLIDONAUT_SDL_COMPAT_DIR}/libSDL-1.2.so.0)
 set(CPACK_GLIDONAUT_FONT_DEPENDS "fonts-wine, fonts-dejavu-core")
 
+# What SDL 2 (under sdl12-compat) opens by name at run time rather than
+# linking: of that list, Debian's SDL 2 links the X11, Wayland and sound
+# libraries it needs, and the bus and udev libraries come with those. The
+# OpenGL window needs libGL.so.1 on X11 and libEGL.so.1 on Wayland (with
+# libOpenGL.so.0, which the program links), and nothing SDL depends on
+# brings either. The rest of the list (OpenGL ES, Vulkan, PipeWire) serves
+# what the game does not use, or has a linked fallback (PulseAudio).
+set(CPACK_GLIDONAUT_LOADED_LIBRARIES
+    ${GLIDONAUT_SDL_LIBDIR}/libGL.so.1 ${GLIDONAUT_SDL_LIBDIR}/libEGL.so.1)
+
 # The run path to sdl12-compat's own folder is what lintian warns against in
 # general; the package says why it is meant (see the overrides file).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/glidonaut.lintian-overrides.in

@@ -1,17 +1,21 @@
 // The game as a Debian user gets it: the package `make package` builds,
 // checked by lintian, with the files and dependencies it declares, and,
 // when the tests run as root, installed with apt, started from a home
-// folder through the launcher on the PATH, and purged without a trace.
+// folder through the launcher on the PATH, and purged without a trace: on
+// this machine, and in a minimal system of the same release where nothing
+// else brought the libraries it needs.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -245,8 +249,9 @@ protected:
 
 // Named and filed as Debian games are. The game runs on sdl12-compat,
 // never on the classic SDL 1.2, so the dependency names the compat library
-// alone, with no alternative apt could pick instead; the fonts are named
-// too, since no tool finds them.
+// alone, with no alternative apt could pick instead; the fonts and the
+// OpenGL libraries SDL opens by name (GLX on X11, EGL on Wayland) are named
+// too, since no tool finds them in the program.
 TEST_F(Package, DeclaresTheCompatSdlAndTheFonts)
 {
     EXPECT_EQ(field("Package"), kPackage);
@@ -262,8 +267,8 @@ TEST_F(Package, DeclaresTheCompatSdlAndTheFonts)
             return g.size() == 1 && g[0] == name;
         });
     };
-    for (const char* needed : {"libsdl1.2-compat", "libsdl-mixer1.2", "libc6", "fonts-wine",
-                               "fonts-dejavu-core"})
+    for (const char* needed : {"libsdl1.2-compat", "libsdl-mixer1.2", "libc6", "libgl1", "libegl1",
+                               "fonts-wine", "fonts-dejavu-core"})
         EXPECT_TRUE(hasAlone(needed)) << needed << " is not a dependency of its own in: " << depends;
     for (const auto& g : groups)
         for (const std::string& name : g)
@@ -493,6 +498,278 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
         }
     }
     for (const auto& entry : fs::directory_iterator("/var/lib/dpkg/info"))
+        EXPECT_NE(entry.path().filename().string().rfind(std::string(kPackage) + ".", 0), 0u) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// The Debian archive this machine installs from, as its apt sources have
+// it: one "deb SITE SUITE COMPONENT" line for each suite of the machine's
+// release that it takes packages of its architecture from (the release
+// itself, its updates, its security fixes).
+struct Archive {
+    std::string codename;
+    std::string architecture;
+    std::string mirror;                 // the site that serves the release itself
+    std::vector<std::string> sources;   // sources.list lines
+};
+
+std::string osReleaseField(const std::string& name)
+{
+    for (const std::string& line : lines(readFile("/etc/os-release")))
+        if (line.rfind(name + "=", 0) == 0) {
+            std::string value = line.substr(name.size() + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            return value;
+        }
+    return "";
+}
+
+// Empty sources when the machine installs from no Debian archive.
+Archive machineArchive()
+{
+    Archive a;
+    a.codename = osReleaseField("VERSION_CODENAME");
+    a.architecture = trim(lines(run("dpkg --print-architecture").output + "\n")[0]);
+    Result targets = run("apt-get indextargets --format "
+                         "'$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(ARCHITECTURE) $(SITE) $(RELEASE) $(COMPONENT)'");
+    std::set<std::string> seen;
+    for (const std::string& line : lines(targets.output)) {
+        std::istringstream in(line);
+        std::string kind, identifier, origin, architecture, site, suite, component;
+        if (!(in >> kind >> identifier >> origin >> architecture >> site >> suite >> component)) continue;
+        if (kind != "deb" || identifier != "Packages" || origin != "Debian" ||
+            architecture != a.architecture || a.codename.empty() ||
+            suite.rfind(a.codename, 0) != 0)
+            continue;
+        std::string source = "deb " + site + " " + suite + " " + component;
+        if (seen.insert(source).second) a.sources.push_back(source);
+        if (suite == a.codename && a.mirror.empty()) a.mirror = site;
+    }
+    if (a.mirror.empty()) a.sources.clear();
+    return a;
+}
+
+// A proxy apt is told to use reaches the archive for debootstrap too.
+std::string aptProxy()
+{
+    Result r = run("apt-config shell proxy Acquire::http::Proxy");
+    std::string out = trim(r.output);
+    size_t at = out.find("proxy='");
+    if (r.status != 0 || at == std::string::npos) return "";
+    std::string value = out.substr(at + 7);
+    return value.substr(0, value.find('\''));
+}
+
+const int kPristineCacheDays = 7;   // a cached minimal system is made again after this
+
+// A minimal system of the machine's own Debian release, as `debootstrap
+// --variant=minbase` makes it, where a player installs the package with
+// apt, starts the game as a user of the system, and purges it. Nothing of
+// the machine's own libraries can hide a missing dependency there.
+//
+// Making that system costs a download of the base system; it is kept as a
+// tar file in the build folder (made again after a week, so that the
+// release's updates come in) and unpacked afresh for every run. The
+// packages apt fetches for the install are kept beside it and offered to
+// the next run, which fetches only what changed in the archive.
+class PristineRoot : public Package {
+protected:
+    Archive archive;
+    fs::path cacheDir = fs::path(GLIDONAUT_BUILD_DIR) / "pristine-root";
+    fs::path root;
+    int cacheLock = -1;
+
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "Making a minimal system and installing the package into it needs root: "
+                            "run the tests as root to install it in a pristine system.";
+        archive = machineArchive();
+        if (archive.sources.empty())
+            GTEST_SKIP() << "This machine's apt sources name no Debian archive for its release ("
+                         << (archive.codename.empty() ? "no codename" : archive.codename)
+                         << "), so there is no archive to make a minimal system from.";
+        fs::create_directories(cacheDir / "archives");
+        fs::create_directories(cacheDir / "debootstrap");
+        std::string release = archive.mirror + "/dists/" + archive.codename + "/InRelease";
+        fs::path probe = cacheDir / "InRelease";
+        Result reach = run("timeout --kill-after=10 120 /usr/lib/apt/apt-helper "
+                           "-o APT::Sandbox::User=root -o Acquire::http::Timeout=30 download-file " +
+                           shellQuoted(release) + " " + shellQuoted(probe.string()));
+        fs::remove(probe);
+        if (reach.status != 0)
+            GTEST_SKIP() << "The Debian archive cannot be reached (" << release << "), so no pristine "
+                         << "system can be made to install the package into:\n" << reach.output;
+
+        // Runs of this test in one build folder share its cache.
+        cacheLock = open((cacheDir / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(cacheLock, 0);
+        ASSERT_EQ(flock(cacheLock, LOCK_EX), 0);
+        Package::SetUp();
+        if (HasFatalFailure()) return;
+        fs::path base = baseSystem();
+        if (HasFatalFailure()) return;
+        root = cacheDir / ("root-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directory(root);
+        Result x = run("tar --extract --numeric-owner --preserve-permissions --file " +
+                       shellQuoted(base.string()) + " --directory " + shellQuoted(root.string()));
+        ASSERT_EQ(x.status, 0) << x.output;
+        configureApt();
+    }
+
+    void TearDown() override
+    {
+        Package::TearDown();
+        // Every mount the system had lived in a mount namespace that ended
+        // with its processes, so removing it cannot reach the machine's
+        // own files.
+        if (!root.empty() && readFile("/proc/self/mountinfo").find(" " + root.string() + "/") ==
+                                 std::string::npos)
+            fs::remove_all(root);
+        if (cacheLock >= 0) close(cacheLock);
+    }
+
+    // The tar file of the base system, made when there is none of this
+    // release and archive, or the one there is too old.
+    fs::path baseSystem()
+    {
+        std::string key = archive.codename + "-" + archive.architecture + "-" +
+                          std::to_string(std::hash<std::string>()(archive.mirror) % 1000000);
+        fs::path base = cacheDir / ("minbase-" + key + ".tar");
+        std::error_code error;
+        auto age = fs::file_time_type::clock::now() - fs::last_write_time(base, error);
+        if (!error && age < std::chrono::hours(24 * kPristineCacheDays)) return base;
+
+        fs::path made = cacheDir / "making";
+        fs::remove_all(made);
+        std::string proxy = aptProxy();
+        Result r = run((proxy.empty() ? "" : "http_proxy=" + shellQuoted(proxy) + " ") +
+                       "timeout --kill-after=10 1200 debootstrap --variant=minbase --cache-dir=" +
+                       shellQuoted(fs::absolute(cacheDir / "debootstrap").string()) + " " +
+                       archive.codename + " " + shellQuoted(made.string()) + " " +
+                       shellQuoted(archive.mirror));
+        EXPECT_EQ(r.status, 0) << "debootstrap failed:\n" << r.output;
+        if (r.status != 0) {
+            fs::remove_all(made);
+            return base;
+        }
+        // The base system's own packages are kept by debootstrap's cache.
+        for (const auto& entry : fs::directory_iterator(made / "var/cache/apt/archives"))
+            if (entry.path().extension() == ".deb") fs::remove(entry.path());
+        fs::path partial = base.string() + ".partial";
+        Result t = run("tar --create --numeric-owner --file " + shellQuoted(partial.string()) +
+                       " --directory " + shellQuoted(made.string()) + " .");
+        fs::remove_all(made);
+        EXPECT_EQ(t.status, 0) << t.output;
+        if (t.status == 0) fs::rename(partial, base);
+        for (const auto& entry : fs::directory_iterator(cacheDir))
+            if (entry.path().filename().string().rfind("minbase-", 0) == 0 && entry.path() != base)
+                fs::remove(entry.path());
+        return base;
+    }
+
+    // The machine's Debian sources, its name servers and its proxy.
+    void configureApt()
+    {
+        std::ofstream sources(root / "etc/apt/sources.list");
+        for (const std::string& line : archive.sources) sources << line << "\n";
+        sources.close();
+        fs::copy_file("/etc/resolv.conf", root / "etc/resolv.conf", fs::copy_options::overwrite_existing);
+        std::string proxy = aptProxy();
+        if (!proxy.empty())
+            std::ofstream(root / "etc/apt/apt.conf.d/01proxy")
+                << "Acquire::http::Proxy \"" << proxy << "\";\n";
+    }
+
+    // The command in the system, as root, with its own /proc, in a mount
+    // and process namespace of its own: whatever it mounts or leaves running
+    // ends with it.
+    std::vector<std::string> inRootCommand(const std::string& command, const std::string& user = "")
+    {
+        std::string chroot = "chroot " + (user.empty() ? "" : "--userspec=" + user + ":" + user + " ") +
+                             shellQuoted(root.string());
+        return {"unshare", "--mount", "--pid", "--fork", "--kill-child", "sh", "-c",
+                "mount -t proc proc " + shellQuoted((root / "proc").string()) + " && exec " + chroot +
+                    " " + command};
+    }
+
+    Result inRoot(const std::string& command)
+    {
+        std::string line;
+        for (const std::string& word :
+             inRootCommand("env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive " + command))
+            line += shellQuoted(word) + " ";
+        return run("timeout --kill-after=10 900 " + line);
+    }
+
+    // The packages the last install fetched are the ones offered to the next.
+    void exchangeArchives(bool in)
+    {
+        fs::path cache = cacheDir / "archives", system = root / "var/cache/apt/archives";
+        if (!in)
+            for (const auto& entry : fs::directory_iterator(cache)) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(in ? cache : system))
+            if (entry.path().extension() == ".deb")
+                fs::copy_file(entry.path(), (in ? system : cache) / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    }
+};
+
+// The game as a player of a fresh Debian gets it: the package installed
+// with apt and nothing else, the game started from a user's login as the
+// desktop would (a fresh home, the games folder on the PATH, sound through
+// SDL's disk driver since the system has no sound server), the question
+// answered, the menu shown, Escape with status 0, and a purge that leaves
+// none of the package's files.
+TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
+{
+    std::set<std::string> files, folders;
+    listing(files, folders);
+
+    fs::path debInRoot = root / "root" / deb.filename();
+    fs::copy_file(deb, debInRoot);
+    exchangeArchives(true);
+    Result update = inRoot("apt-get --quiet update");
+    ASSERT_EQ(update.status, 0) << update.output;
+    Result install = inRoot("apt-get --yes --quiet --no-install-recommends install /root/" +
+                            deb.filename().string());
+    ASSERT_EQ(install.status, 0) << install.output;
+    exchangeArchives(false);
+    for (const std::string& f : files) EXPECT_TRUE(fs::exists(root / f)) << "/" << f;
+
+    Result user = inRoot("useradd --create-home --user-group --shell /bin/sh player");
+    ASSERT_EQ(user.status, 0) << user.output;
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string login = "env -i HOME=/home/player USER=player LOGNAME=player SHELL=/bin/sh "
+                        "PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games DISPLAY=" +
+                        xvfb.name + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/home/player/sound.raw "
+                        "sh -c 'cd && exec glidonaut'";
+    ASSERT_TRUE(game.startIn({}, inRootCommand(login, "player")));
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u) << "install log:\n" << install.output;
+    int width = 0, height = 0;
+    std::vector<Rgb> icon;
+    EXPECT_TRUE(x.icon(w, width, height, icon));
+    EXPECT_EQ(width, 32);
+    quitFromMenu(w);
+    std::string output = game.output();
+    for (const char* complaint : {"  Mix_LoadWAV", "  No sound", "  Failed to load icon.bmp",
+                                  "  Failed to load font", "Couldn't"})
+        EXPECT_EQ(countLines(output, complaint), 0) << output;
+    std::error_code error;
+    EXPECT_GT(fs::file_size(root / "home/player/sound.raw", error), 0u) << "no sound was mixed";
+
+    Result purge = inRoot("apt-get --yes --quiet purge glidonaut");
+    ASSERT_EQ(purge.status, 0) << purge.output;
+    EXPECT_EQ(inRoot("dpkg-query --show glidonaut").status, 1) << "dpkg still knows the package";
+    for (const std::string& f : files) EXPECT_FALSE(fs::exists(fs::symlink_status(root / f))) << "/" << f;
+    for (const auto& entry : fs::directory_iterator(root / "var/lib/dpkg/info"))
         EXPECT_NE(entry.path().filename().string().rfind(std::string(kPackage) + ".", 0), 0u) << entry.path();
 }
 
