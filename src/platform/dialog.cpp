@@ -321,7 +321,8 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
     SoftwareRendering software;
     std::future<bool> fontLoaded = std::async(std::launch::async, [&dialog] {
         std::string fontReason;
-        return loadGlyphFont(kGameFontFace, 16, 7, 400, dialog.font, fontReason);
+        return loadGlyphFont(kGameFontFace, kQuestionFace.height, kQuestionFace.width,
+                             kQuestionFace.weight, dialog.font, fontReason);
     });
 
     StopSignals stop;

@@ -28,6 +28,20 @@ public:
 // The face the game's texts are designed in.
 const char* const kGameFontFace = "Tahoma MS";
 
+// What a font asks of the face: cell height and average character width
+// in pixels, and weight.
+class FaceRequest {
+public:
+    int height;
+    int width;
+    int weight;
+};
+
+// The game's two fonts and the start-up question's.
+const FaceRequest kLargeFace = {24, 10, 600};
+const FaceRequest kSmallFace = {12, 6, 400};
+const FaceRequest kQuestionFace = {16, 7, 400};
+
 // height is the cell height in pixels, width the average character width,
 // weight on the 100..900 scale (400 normal, 600 semi-bold). False, with the
 // reason, when no face can be found or loaded.

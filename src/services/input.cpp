@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web_page.h"
+#endif
+
 bool gKeyEnter = false;
 bool gKeyEscape = false;
 bool gKeySpace = false;
@@ -68,10 +72,21 @@ bool handleInputEvent(const SDL_Event& event)
     return false;
 }
 
+// In the browser the page catches the key and pointer events and hands
+// them over as SDL's events.
+static bool nextEvent(SDL_Event& event)
+{
+#ifdef __EMSCRIPTEN__
+    return takePageEvent(event);
+#else
+    return SDL_PollEvent(&event) != 0;
+#endif
+}
+
 bool pollInput()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (nextEvent(event)) {
         if (handleInputEvent(event)) return true;
     }
     return false;

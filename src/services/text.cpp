@@ -107,18 +107,6 @@ static void compileGlyphs(Font& font)
     glPopClientAttrib();
 }
 
-// What each font asks of the face: cell height and average character
-// width in pixels, and weight.
-class FaceRequest {
-public:
-    int height;
-    int width;
-    int weight;
-};
-
-const FaceRequest kLargeFace = {24, 10, 600};
-const FaceRequest kSmallFace = {12, 6, 400};
-
 class LoadedFace {
 public:
     bool loaded = false;

@@ -1,0 +1,182 @@
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/loop.h"
+#include "app/startup.h"
+#include "platform/web_page.h"
+#include "scenes.h"
+#include "screen_runs.h"
+#include "services/clock.h"
+#include "services/input.h"
+#include "services/window.h"
+
+// The browser's entry. The page asks the start-up question; its answer
+// starts the game, whose frames then run from the browser's animation
+// frames: one frame of the game per animation frame, as long as the
+// game's 6 ms floor has passed since the last one.
+//
+// Besides the game, the page offers what its tests and benchmarks need.
+// None of it changes the game for a player:
+// - index.html?scene=NAME draws the fixed scene NAME of the benchmarks'
+//   scenes as the desktop's picture check draws it (every scene before it
+//   set up in order, as there), without the question or a loop, then sets
+//   document.documentElement.dataset.scene = NAME; window.glidonautScenes
+//   lists every scene's name.
+// - index.html?bench=1 times the frames (update, drawing and hand-over to
+//   WebGL, by performance.now) of the menu, building and driving screens,
+//   in blocks that alternate with a bare WebGL clear in the same page, one
+//   frame per animation frame, then sets window.glidonautBench =
+//   {menu, build, drive, bare}, each {medianMs, p99Ms, frames}. &blocks=B
+//   and &frames=F change the number of blocks per screen (8) and the
+//   frames timed per block (25).
+// - window.glidonautFirstFrameMs is performance.now() when the game's
+//   first frame has been drawn.
+// - When the exit fade ends the loop stops, the page shows #ended and
+//   document.documentElement.dataset.ended is "1".
+
+// A tab hidden for a minute gets no animation frames and would come back
+// with a minute's delta. The clock forgets the time away beyond one long
+// frame, the longest at which the game's rules are sure to hold.
+const uint32_t kLongestFrameMs = 33;
+
+// One frame of the game, as the desktop loop runs it.
+static void playOneFrame(bool& over)
+{
+    paceFrame();
+    updateScreen(gFrameDelta);
+    if (windowIsVisible()) drawScreen();
+    if (pollInput()) gQuit = true;
+    applyPendingScreenMode();
+    over = gQuit;
+}
+
+static EM_BOOL playFrame(double, void*)
+{
+    uint32_t elapsed = SDL_GetTicks() - gLastTicks;
+    if (elapsed < (uint32_t)kFrameFloorMs) return EM_TRUE;
+    if (elapsed > kLongestFrameMs) gLastTicks = SDL_GetTicks() - kLongestFrameMs;
+    bool over = false;
+    playOneFrame(over);
+    if (!over) return EM_TRUE;
+    shutDown();
+    webPageEnd();
+    return EM_FALSE;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void webQuestionAnswered(int fullScreen)
+{
+    startUp(fullScreen != 0);
+    emscripten_request_animation_frame_loop(playFrame, nullptr);
+}
+
+static void publishSceneNames()
+{
+    std::string names;
+    for (const Scene& s : allScenes()) names += (names.empty() ? "" : " ") + std::string(s.name);
+    webPageSceneNames(names.c_str());
+}
+
+// Every scene is set up in the picture check's order up to the one asked
+// for, so that it starts from the very state it starts from there.
+static void drawScene(const std::string& name)
+{
+    startUp(false);
+    publishSceneNames();
+    for (const Scene& s : allScenes()) {
+        s.setUp();
+        if (name != s.name) continue;
+        drawScreenPicture();
+        presentScreen();
+        webPageSceneDrawn(s.name);
+        return;
+    }
+    printf("No scene named %s\n", name.c_str());
+}
+
+class BenchRun {
+public:
+    int blocks = 8;
+    int framesPerBlock = 25;
+    int warmUp = 10;
+
+    int screen = 0, block = 0, turn = 0, frame = 0;
+    std::vector<double> times[4];   // the three screens, then the bare clear
+};
+
+static BenchRun gBench;
+
+static bool gameGoesFirst(const BenchRun& b)
+{
+    return (b.turn == 0) == (b.block % 2 == 0);
+}
+
+static std::string figures(std::vector<double> t)
+{
+    char out[160];
+    if (t.empty()) return "{\"medianMs\":0,\"p99Ms\":0,\"frames\":0}";
+    std::sort(t.begin(), t.end());
+    double median = t[t.size() / 2];
+    double p99 = t[std::min(t.size() - 1, (size_t)(t.size() * 0.99))];
+    snprintf(out, sizeof out, "{\"medianMs\":%.4f,\"p99Ms\":%.4f,\"frames\":%zu}", median, p99,
+             t.size());
+    return out;
+}
+
+static void finishBench()
+{
+    std::string json = "{";
+    for (int i = 0; i < 3; i++)
+        json += "\"" + std::string(kTimedScreens[i][0]) + "\":" + figures(gBench.times[i]) + ",";
+    json += "\"bare\":" + figures(gBench.times[3]) + "}";
+    webPageBenchDone(json.c_str());
+}
+
+// One timed frame per animation frame; each block of a screen starts from
+// the screen's fixed scene.
+static EM_BOOL benchFrame(double, void*)
+{
+    BenchRun& b = gBench;
+    bool game = gameGoesFirst(b);
+    if (b.frame == 0 && game) sceneNamed(kTimedScreens[b.screen][1]).setUp();
+    FrameSample sample = game ? gameFrame() : bareFrame();
+    if (b.frame >= b.warmUp)
+        b.times[game ? b.screen : 3].push_back(sample.update + sample.draw + sample.swap);
+    if (++b.frame < b.warmUp + b.framesPerBlock) return EM_TRUE;
+    b.frame = 0;
+    if (++b.turn < 2) return EM_TRUE;
+    b.turn = 0;
+    if (++b.block < b.blocks) return EM_TRUE;
+    b.block = 0;
+    if (++b.screen < 3) return EM_TRUE;
+    finishBench();
+    return EM_FALSE;
+}
+
+static void startBench()
+{
+    std::string blocks = pageParameter("blocks"), frames = pageParameter("frames");
+    if (!blocks.empty() && atoi(blocks.c_str()) > 0) gBench.blocks = atoi(blocks.c_str());
+    if (!frames.empty() && atoi(frames.c_str()) > 0) gBench.framesPerBlock = atoi(frames.c_str());
+    startUp(false);
+    emscripten_request_animation_frame_loop(benchFrame, nullptr);
+}
+
+int main()
+{
+    std::string scene = pageParameter("scene");
+    if (!scene.empty()) {
+        drawScene(scene);
+        return 0;
+    }
+    if (!pageParameter("bench").empty()) {
+        startBench();
+        return 0;
+    }
+    webPageAsk();
+    return 0;
+}

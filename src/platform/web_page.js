@@ -1,0 +1,200 @@
+// The page around the browser's game: the start-up question, full screen,
+// the keys and the pointer, the title, and the page shown once the game
+// has ended.
+mergeInto(LibraryManager.library, {
+  $WebPage: {
+    events: [],
+    listening: false,
+
+    // The seven keys, by what the key means rather than where it sits
+    // (Shift or Caps Lock with r is still r); the keypad's Enter is not
+    // Return. The numbers are the game's own (see web_page.cpp).
+    keyOf: function(event) {
+      switch (event.code) {
+        case 'Enter': return 0;
+        case 'Escape': return 1;
+        case 'Space': return 2;
+        case 'ArrowUp': return 4;
+        case 'ArrowRight': return 5;
+        case 'ArrowLeft': return 6;
+      }
+      if (event.key === 'r' || event.key === 'R') return 3;
+      return -1;
+    },
+
+    // The browser scrolls the page with Space and the arrows; those keys
+    // belong to the game.
+    takesOverKey: function(key) {
+      return key === 2 || key >= 4;
+    },
+
+    // A position in the picture's own 800 x 600 pixels, wherever and
+    // however large the canvas is shown; a position beyond the picture is
+    // held at its edge.
+    pictureXY: function(event) {
+      var canvas = document.getElementById('canvas');
+      var rect = canvas.getBoundingClientRect();
+      var x = Math.floor((event.clientX - rect.left) * canvas.width / rect.width);
+      var y = Math.floor((event.clientY - rect.top) * canvas.height / rect.height);
+      x = Math.min(Math.max(x, 0), canvas.width - 1);
+      y = Math.min(Math.max(y, 0), canvas.height - 1);
+      return [x, y];
+    },
+
+    push: function(type, a, b, c) {
+      WebPage.events.push([type, a, b, c]);
+    },
+
+    // DOM buttons count from 0 (left, middle, right), SDL's from 1.
+    listen: function() {
+      if (WebPage.listening) return;
+      WebPage.listening = true;
+      var canvas = document.getElementById('canvas');
+      window.addEventListener('keydown', function(event) {
+        var key = WebPage.keyOf(event);
+        if (key < 0) return;
+        if (WebPage.takesOverKey(key)) event.preventDefault();
+        if (event.repeat) return;
+        WebPage.push(1, key, 0, 0);
+      });
+      window.addEventListener('keyup', function(event) {
+        var key = WebPage.keyOf(event);
+        if (key < 0) return;
+        if (WebPage.takesOverKey(key)) event.preventDefault();
+        WebPage.push(2, key, 0, 0);
+      });
+      canvas.addEventListener('mousemove', function(event) {
+        var p = WebPage.pictureXY(event);
+        WebPage.push(3, p[0], p[1], 0);
+      });
+      canvas.addEventListener('mousedown', function(event) {
+        var p = WebPage.pictureXY(event);
+        canvas.focus();
+        WebPage.push(4, event.button + 1, p[0], p[1]);
+      });
+      // A button let go beyond the picture still lets go.
+      window.addEventListener('mouseup', function(event) {
+        var p = WebPage.pictureXY(event);
+        WebPage.push(5, event.button + 1, p[0], p[1]);
+      });
+      canvas.addEventListener('contextmenu', function(event) {
+        event.preventDefault();
+      });
+      // The wheel comes as buttons 4 (up) and 5 (down), pressed and let go.
+      canvas.addEventListener('wheel', function(event) {
+        if (event.deltaY === 0) return;
+        var p = WebPage.pictureXY(event);
+        var button = event.deltaY < 0 ? 4 : 5;
+        WebPage.push(4, button, p[0], p[1]);
+        WebPage.push(5, button, p[0], p[1]);
+      }, {passive: true});
+    },
+
+    // The canvas in full screen: the page's screen element takes the whole
+    // display and the stylesheet scales the 4:3 picture into it between
+    // black bars. Escape is kept for the game where the browser offers
+    // the keyboard lock (Chromium); elsewhere it leaves full screen.
+    enterFullScreen: function() {
+      var screen = document.getElementById('screen');
+      if (!screen || !screen.requestFullscreen) return;
+      screen.requestFullscreen({navigationUI: 'hide'}).then(function() {
+        if (navigator.keyboard && navigator.keyboard.lock)
+          return navigator.keyboard.lock(['Escape']);
+      }).catch(function(error) {
+        console.log('Full screen refused (' + error.message + '); playing in the page');
+      });
+    },
+  },
+
+  webPageListen__deps: ['$WebPage'],
+  webPageListen: function() {
+    WebPage.listen();
+  },
+
+  // Fills out[0..3] with the oldest waiting event: its type (1 key down,
+  // 2 key up, 3 motion, 4 button down, 5 button up) and its numbers.
+  webPageNextEvent__deps: ['$WebPage'],
+  webPageNextEvent: function(out) {
+    var event = WebPage.events.shift();
+    if (!event) return 0;
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i];
+    return 1;
+  },
+
+  webPageVisible: function() {
+    return document.visibilityState !== 'hidden' ? 1 : 0;
+  },
+
+  webPageSetTitle: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  // The question as the desktop asks it: Yes and No by mouse, Return for
+  // Yes and Escape for No. The answer goes to the game's
+  // webQuestionAnswered; Yes enters full screen at once, since the click
+  // or key press is the gesture the browser asks for.
+  webPageAsk__deps: ['$WebPage'],
+  webPageAsk: function() {
+    var question = document.getElementById('question');
+    var yes = document.getElementById('yes');
+    var no = document.getElementById('no');
+    var answered = false;
+    function answer(fullScreen) {
+      if (answered) return;
+      answered = true;
+      window.removeEventListener('keydown', onKey, true);
+      question.hidden = true;
+      if (fullScreen) WebPage.enterFullScreen();
+      document.getElementById('canvas').focus();
+      Module['_webQuestionAnswered'](fullScreen ? 1 : 0);
+    }
+    function onKey(event) {
+      if (event.code !== 'Enter' && event.code !== 'Escape') return;
+      // The key that answers is the question's: the game does not see it.
+      event.preventDefault();
+      event.stopPropagation();
+      answer(event.code === 'Enter');
+    }
+    yes.onclick = function() { answer(true); };
+    no.onclick = function() { answer(false); };
+    window.addEventListener('keydown', onKey, true);
+    question.hidden = false;
+    yes.focus();
+  },
+
+  // The value of a parameter of the page's address, or nothing (0).
+  webPageParameter: function(name, out, size) {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    stringToUTF8(value, out, size);
+    return 1;
+  },
+
+  webPageFirstFrame: function() {
+    if (window.glidonautFirstFrameMs === undefined) window.glidonautFirstFrameMs = performance.now();
+  },
+
+  webPageSceneNames: function(names) {
+    window.glidonautScenes = UTF8ToString(names).split(' ');
+  },
+
+  webPageSceneDrawn: function(name) {
+    document.documentElement.dataset.scene = UTF8ToString(name);
+  },
+
+  webPageBenchDone: function(json) {
+    window.glidonautBench = JSON.parse(UTF8ToString(json));
+  },
+
+  // Nothing of the game goes on after its end: full screen and the
+  // keyboard are given back, the sound stops and the page says so.
+  webPageEnd__deps: ['$WebPage', '$SDL'],
+  webPageEnd: function() {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
+    document.getElementById('screen').hidden = true;
+    document.getElementById('ended').hidden = false;
+    document.documentElement.dataset.ended = '1';
+  },
+});
