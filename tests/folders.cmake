@@ -85,6 +85,9 @@ target_compile_definitions(services_sound_tests PRIVATE
 add_kit_tests(services services_text_tests pixels services/text_test.cpp)
 
 # src/platform: the font glyphs, the faces fontconfig picks, the question.
-add_logic_tests(platform platform_tests platform/glyphs_test.cpp)
+add_logic_tests(platform platform_tests
+    platform/glyphs_test.cpp
+    platform/glyph_file_test.cpp
+    platform/desktop_random_test.cpp)
 add_kit_tests(platform platform_font_tests logic platform/fonts_test.cpp)
 add_kit_tests(platform platform_dialog_tests window platform/dialog_test.cpp)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/loop.h"
 #include "app/startup.h"
 #include "platform/web_page.h"
@@ -13,7 +14,6 @@
 #include "screen_runs.h"
 #include "services/clock.h"
 #include "services/input.h"
-#include "services/window.h"
 
 // The browser's entry. The page asks the start-up question; its answer
 // starts the game, whose frames then run from the browser's animation
@@ -31,9 +31,11 @@
 //   WebGL, by performance.now) of the menu, building and driving screens,
 //   in blocks that alternate with a bare WebGL clear in the same page, one
 //   frame per animation frame, then sets window.glidonautBench =
-//   {menu, build, drive, bare}, each {medianMs, p99Ms, frames}. &blocks=B
-//   and &frames=F change the number of blocks per screen (8) and the
-//   frames timed per block (25).
+//   {menu, build, drive, bare}, each {medianMs, p99Ms, meanMs, frames}.
+//   &blocks=B and &frames=F change the number of blocks per screen (6) and
+//   the frames timed per block (20). Browsers round performance.now() to
+//   0.1 ms unless the page is served cross-origin isolated (COOP and COEP
+//   headers), so the mean says more than the median about short frames.
 // - window.glidonautFirstFrameMs is performance.now() when the game's
 //   first frame has been drawn.
 // - When the exit fade ends the loop stops, the page shows #ended and
@@ -44,25 +46,17 @@
 // frame, the longest at which the game's rules are sure to hold.
 const uint32_t kLongestFrameMs = 33;
 
-// One frame of the game, as the desktop loop runs it.
-static void playOneFrame(bool& over)
-{
-    paceFrame();
-    updateScreen(gFrameDelta);
-    if (windowIsVisible()) drawScreen();
-    if (pollInput()) gQuit = true;
-    applyPendingScreenMode();
-    over = gQuit;
-}
-
+// The floor is kept by waiting for a later animation frame, since the
+// browser's thread must not sleep: a frame is run only once the floor has
+// passed, so the frame's own pacing never has to wait.
 static EM_BOOL playFrame(double, void*)
 {
     uint32_t elapsed = SDL_GetTicks() - gLastTicks;
     if (elapsed < (uint32_t)kFrameFloorMs) return EM_TRUE;
     if (elapsed > kLongestFrameMs) gLastTicks = SDL_GetTicks() - kLongestFrameMs;
-    bool over = false;
-    playOneFrame(over);
-    if (!over) return EM_TRUE;
+    runFrame();
+    webPageFirstFrame();
+    if (!gQuit) return EM_TRUE;
     shutDown();
     webPageEnd();
     return EM_FALSE;
@@ -92,6 +86,7 @@ static void drawScene(const std::string& name)
         if (name != s.name) continue;
         drawScreenPicture();
         presentScreen();
+        webPageFirstFrame();
         webPageSceneDrawn(s.name);
         return;
     }
@@ -100,9 +95,9 @@ static void drawScene(const std::string& name)
 
 class BenchRun {
 public:
-    int blocks = 8;
-    int framesPerBlock = 25;
-    int warmUp = 10;
+    int blocks = 6;
+    int framesPerBlock = 20;
+    int warmUp = 5;
 
     int screen = 0, block = 0, turn = 0, frame = 0;
     std::vector<double> times[4];   // the three screens, then the bare clear
@@ -117,13 +112,15 @@ static bool gameGoesFirst(const BenchRun& b)
 
 static std::string figures(std::vector<double> t)
 {
-    char out[160];
-    if (t.empty()) return "{\"medianMs\":0,\"p99Ms\":0,\"frames\":0}";
+    char out[200];
+    if (t.empty()) return "{\"medianMs\":0,\"p99Ms\":0,\"meanMs\":0,\"frames\":0}";
     std::sort(t.begin(), t.end());
     double median = t[t.size() / 2];
     double p99 = t[std::min(t.size() - 1, (size_t)(t.size() * 0.99))];
-    snprintf(out, sizeof out, "{\"medianMs\":%.4f,\"p99Ms\":%.4f,\"frames\":%zu}", median, p99,
-             t.size());
+    double sum = 0.0;
+    for (double v : t) sum += v;
+    snprintf(out, sizeof out, "{\"medianMs\":%.4f,\"p99Ms\":%.4f,\"meanMs\":%.4f,\"frames\":%zu}",
+             median, p99, sum / t.size(), t.size());
     return out;
 }
 

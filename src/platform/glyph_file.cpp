@@ -55,7 +55,7 @@ bool writeGlyphFile(const char* path, const std::vector<StoredFont>& fonts, std:
             putNumber(f.get(), g.left);
             putNumber(f.get(), g.top);
             putNumber(f.get(), g.advance);
-            fwrite(g.coverage.data(), 1, g.coverage.size(), f.get());
+            if (!g.coverage.empty()) fwrite(g.coverage.data(), 1, g.coverage.size(), f.get());
         }
     }
     if (ferror(f.get()) || fclose(f.release()) != 0) {

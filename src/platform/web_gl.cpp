@@ -397,11 +397,6 @@ bool webGlStart()
     return gGl.ready;
 }
 
-void webGlEndFrame()
-{
-    flushBatch();
-}
-
 extern "C" {
 
 void glBegin(GLenum mode)

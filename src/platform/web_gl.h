@@ -7,6 +7,3 @@
 
 // Makes the canvas's WebGL context; false when the browser has none.
 bool webGlStart();
-
-// Sends what the frame drew that is still waiting in the batch.
-void webGlEndFrame();

@@ -90,6 +90,38 @@ mergeInto(LibraryManager.library, {
       }, {passive: true});
     },
 
+    // The element's text drawn as the desktop's question draws it, with
+    // the question's glyphs, black by their coverage, placed as there:
+    // centred at (centreX, baseline) of its box, or, with a box height,
+    // on the baseline that centres the font's cell in it. The text stays
+    // the element's accessible name. Without the glyphs the page's own
+    // text stays.
+    labelWithGlyphs: function(element, text, centreX, baseline, boxHeight) {
+      var bytes = text.length * 4 + 1, name = Module['_malloc'](bytes);
+      stringToUTF8(text, name, bytes);
+      var pixels = Module['_webQuestionText'](name);
+      Module['_free'](name);
+      if (!pixels) return;
+      var size = Module['_webQuestionTextSize']() >> 2;
+      var width = HEAP32[size], height = HEAP32[size + 1], ascent = HEAP32[size + 2];
+      if (boxHeight !== undefined) baseline = ((boxHeight + ascent - (height - ascent)) / 2) | 0;
+      var canvas = document.createElement('canvas');
+      canvas.width = Math.max(width, 1);
+      canvas.height = Math.max(height, 1);
+      canvas.className = 'glyphs';
+      // Placed from the box's outer edge, as the desktop places it, not
+      // from inside its border.
+      canvas.style.left = (centreX - ((width / 2) | 0) - element.clientLeft) + 'px';
+      canvas.style.top = (baseline - ascent - element.clientTop) + 'px';
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(canvas.width, canvas.height);
+      for (var i = 0; i < width * height; i++) image.data[i * 4 + 3] = HEAPU8[pixels + i];
+      context.putImageData(image, 0, 0);
+      element.setAttribute('aria-label', text);
+      element.textContent = '';
+      element.appendChild(canvas);
+    },
+
     // The canvas in full screen: the page's screen element takes the whole
     // display and the stylesheet scales the 4:3 picture into it between
     // black bars. Escape is kept for the game where the browser offers
@@ -159,6 +191,12 @@ mergeInto(LibraryManager.library, {
     no.onclick = function() { answer(false); };
     window.addEventListener('keydown', onKey, true);
     question.hidden = false;
+    // The desktop question's layout (240 x 110, the question's baseline at
+    // 40, the buttons 76 x 26 at 66 from the top), in its body's pixels;
+    // laid out once the question is shown, so the borders can be measured.
+    WebPage.labelWithGlyphs(document.getElementById('question-text'), 'Fullscreen?', 120, 40);
+    WebPage.labelWithGlyphs(yes, 'Yes', 38, 0, 26);
+    WebPage.labelWithGlyphs(no, 'No', 38, 0, 26);
     yes.focus();
   },
 

@@ -1,7 +1,6 @@
+#include "services/sdl_start.h"
 #include "services/window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +13,11 @@
 // page's title, the icon is the page's favicon (made from the same
 // data/icon.bmp when the page is built), and the canvas's WebGL context
 // takes the place of the OpenGL window. Full screen was entered by the
-// page when the player answered Yes.
+// page when the player answered Yes. Stands in for the desktop's SDL
+// start and window.
 
 int gScreenWidth = kScreenWidth;
 int gScreenHeight = kScreenHeight;
-
-static bool gFirstFrameShown = false;
 
 // Only the tick counter and the mixer of SDL run in the browser; SDL
 // leaves the keyboard to the page.
@@ -51,59 +49,9 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     webPageListen();
 }
 
-void initGlState(int width, int height)
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, (float)width / (float)height, 10.0, 1500.0);
-    glMatrixMode(GL_MODELVIEW);
-
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glEnable(GL_TEXTURE_2D);
-    glDepthFunc(GL_ALWAYS);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_LINE_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glEnable(GL_POINT_SMOOTH);
-}
-
 bool windowIsVisible()
 {
     return webPageVisible() != 0;
-}
-
-void beginOverlay2D(float width, float height)
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void endOverlay2D()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
-
-// The canvas has no alpha channel, so the frame is opaque as it is; the
-// browser shows it when the frame's callback returns.
-void swapWindowBuffers()
-{
-    webGlEndFrame();
-    if (!gFirstFrameShown) {
-        gFirstFrameShown = true;
-        webPageFirstFrame();
-    }
 }
 
 // What SDL's shutdown would end in the browser (the sound) ends with the
