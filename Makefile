@@ -83,12 +83,12 @@ web: configure
 	@python3 -m zipfile -c $(WEB_ZIP) $(addprefix $(WEB_DIR)/,index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png)
 	@echo "The browser build is in $(WEB_DIR)/ and $(WEB_ZIP)"
 
-# Serves the browser build on this machine only; the address is printed.
+# Serves the browser build on this machine only (127.0.0.1) and prints the
+# address to open; WEB_PORT=0 takes any free port.
 WEB_PORT ?= 8000
 
 web-run: web
-	@echo "Open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)"
-	@cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@python3 web/serve.py $(WEB_DIR) $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -111,7 +111,7 @@ TEST_F(GlyphFileTest, DamagedFilesAreRefused)
             for (size_t i = 0; i < 4; i++) copy[d.overwrite + i] = (char)0xff;
         FILE* out = fopen(damaged.c_str(), "wb");
         ASSERT_NE(out, nullptr);
-        fwrite(copy.data(), 1, copy.size(), out);
+        if (!copy.empty()) fwrite(copy.data(), 1, copy.size(), out);
         fclose(out);
         GlyphFont read;
         std::string reason;
