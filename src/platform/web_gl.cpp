@@ -71,19 +71,22 @@ public:
     float r, g, b, a;      // clamped to 0..1
 };
 
-// One stored bitmap: its bits unpacked to one byte per pixel, bottom row
-// first, and where it hangs from the raster position.
+// One bitmap: its bits as OpenGL takes them (most significant first,
+// bottom row first), each row packed into whole bytes without padding,
+// with their hash, and where it hangs from the raster position.
 class StoredBitmap {
 public:
     int width = 0, rows = 0;
     float xOrigin = 0, yOrigin = 0, xMove = 0, yMove = 0;
-    std::vector<unsigned char> ink;
+    std::vector<unsigned char> bits;
+    uint64_t key = 0;
 };
 
 class AtlasPlace {
 public:
     int x, y;
-    std::vector<unsigned char> ink;   // kept to tell apart two bitmaps of one hash
+    int width, rows;
+    std::vector<unsigned char> bits;   // kept to tell apart two bitmaps of one hash
 };
 
 class ListState {
@@ -99,6 +102,8 @@ public:
     Matrix stacks[2][kMatrixStackDepth];
     int depth[2] = {0, 0};
     int mode = 0;   // 0 modelview, 1 projection
+    Matrix product;               // projection times modelview, when not stale
+    bool productStale = true;
 
     GLint viewport[4] = {0, 0, 800, 600};
     float color[4] = {1, 1, 1, 1};
@@ -133,8 +138,10 @@ public:
 
 static WebGl gGl;
 
+// The current matrix, for changing it.
 static Matrix& current()
 {
+    gGl.productStale = true;
     return gGl.stacks[gGl.mode][gGl.depth[gGl.mode]];
 }
 
@@ -147,8 +154,11 @@ static float clamp01(float v)
 // viewport. False when the point lies outside the clip volume.
 static bool toWindow(float x, float y, float z, float& wx, float& wy)
 {
-    const Matrix mvp = gGl.stacks[1][gGl.depth[1]].times(gGl.stacks[0][gGl.depth[0]]);
-    const float* m = mvp.m;
+    if (gGl.productStale) {
+        gGl.product = gGl.stacks[1][gGl.depth[1]].times(gGl.stacks[0][gGl.depth[0]]);
+        gGl.productStale = false;
+    }
+    const float* m = gGl.product.m;
     float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
     float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
     float cz = m[2] * x + m[6] * y + m[10] * z + m[14];
@@ -198,9 +208,9 @@ static void smoothLine(const Vertex& a, const Vertex& b)
 {
     float halfWidth = gGl.lineWidth <= 1.0f ? 1.0f : 0.5f * gGl.lineWidth + 0.5f;
     float dx = b.x - a.x, dy = b.y - a.y;
-    float angle = atan2f(dy, dx);
-    float c = cosf(angle), s = sinf(angle);
-    float halfLength = 0.5f * sqrtf(dx * dx + dy * dy);
+    float length = sqrtf(dx * dx + dy * dy);
+    float c = length > 0.0f ? dx / length : 1.0f, s = length > 0.0f ? dy / length : 0.0f;
+    float halfLength = 0.5f * length;
     // A line shorter than a pixel fades out with its length rather than
     // keeping half its strength.
     halfLength = halfLength < 0.5f ? 2.0f * halfLength : halfLength + 0.5f;
@@ -236,16 +246,68 @@ static void plainLine(const Vertex& a, const Vertex& b)
     fillTriangle(v2, v1, v3);
 }
 
-static void line(const Vertex& a, const Vertex& b)
+static Vertex between(const Vertex& a, const Vertex& b, float t)
 {
+    Vertex v;
+    v.x = a.x + (b.x - a.x) * t;
+    v.y = a.y + (b.y - a.y) * t;
+    v.r = a.r + (b.r - a.r) * t;
+    v.g = a.g + (b.g - a.g) * t;
+    v.b = a.b + (b.b - a.b) * t;
+    v.a = a.a + (b.a - a.a) * t;
+    return v;
+}
+
+// A line is cut to the viewport before it is widened, as the desktop's
+// renderer cuts it: a line crossing the edge ends there, and a line just
+// beyond the edge leaves no fringe on the screen.
+static bool clipToViewport(Vertex& a, Vertex& b)
+{
+    const float x0 = (float)gGl.viewport[0], y0 = (float)gGl.viewport[1];
+    const float x1 = x0 + (float)gGl.viewport[2], y1 = y0 + (float)gGl.viewport[3];
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float enter = 0.0f, leave = 1.0f;
+    const float p[4] = {-dx, dx, -dy, dy};
+    const float q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f) return false;
+            continue;
+        }
+        float t = q[i] / p[i];
+        if (p[i] < 0.0f) {
+            if (t > leave) return false;
+            if (t > enter) enter = t;
+        } else {
+            if (t < enter) return false;
+            if (t < leave) leave = t;
+        }
+    }
+    Vertex from = a, to = b;
+    if (enter > 0.0f) a = between(from, to, enter);
+    if (leave < 1.0f) b = between(from, to, leave);
+    return true;
+}
+
+static void line(Vertex a, Vertex b)
+{
+    if (!clipToViewport(a, b)) return;
     if (gGl.lineSmooth)
         smoothLine(a, b);
     else
         plainLine(a, b);
 }
 
+static bool inViewport(const Vertex& p)
+{
+    return p.x >= (float)gGl.viewport[0] && p.x <= (float)(gGl.viewport[0] + gGl.viewport[2]) &&
+           p.y >= (float)gGl.viewport[1] && p.y <= (float)(gGl.viewport[1] + gGl.viewport[3]);
+}
+
+// A point whose centre lies beyond the viewport is not drawn.
 static void point(const Vertex& p)
 {
+    if (!inViewport(p)) return;
     const float rgba[4] = {p.r, p.g, p.b, p.a};
     if (!gGl.pointSmooth) {
         float h = (gGl.pointSize < 1.0f ? 1.0f : gGl.pointSize) * 0.5f;
@@ -317,7 +379,7 @@ static void emitPrimitive()
     }
 }
 
-static uint64_t hashInk(int width, int rows, const std::vector<unsigned char>& ink)
+static uint64_t hashBits(int width, int rows, const std::vector<unsigned char>& bits)
 {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t byte) {
@@ -326,19 +388,20 @@ static uint64_t hashInk(int width, int rows, const std::vector<unsigned char>& i
     };
     mix((uint64_t)width);
     mix((uint64_t)rows);
-    for (unsigned char c : ink) mix(c);
+    for (unsigned char c : bits) mix(c);
     return h;
 }
 
-// Where the bitmap sits in the atlas, uploading it the first time. When
-// the atlas is full it starts over: what the batch still draws from it
-// is drawn first.
+// Where the bitmap sits in the atlas, uploading it (one byte a pixel) the
+// first time. When the atlas is full it starts over: what the batch still
+// draws from it is drawn first.
 static const AtlasPlace& atlasPlace(const StoredBitmap& b)
 {
-    uint64_t key = hashInk(b.width, b.rows, b.ink);
-    auto range = gGl.atlas.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it)
-        if (it->second.ink == b.ink) return it->second;
+    auto range = gGl.atlas.equal_range(b.key);
+    for (auto it = range.first; it != range.second; ++it) {
+        const AtlasPlace& p = it->second;
+        if (p.width == b.width && p.rows == b.rows && p.bits == b.bits) return p;
+    }
 
     if (gGl.shelfX + b.width > kAtlasSide) {
         gGl.shelfX = 0;
@@ -353,11 +416,20 @@ static const AtlasPlace& atlasPlace(const StoredBitmap& b)
     AtlasPlace place;
     place.x = gGl.shelfX;
     place.y = gGl.shelfY;
-    place.ink = b.ink;
-    webglAtlasUpload(place.x, place.y, b.width, b.rows, b.ink.data());
+    place.width = b.width;
+    place.rows = b.rows;
+    place.bits = b.bits;
+    int rowBytes = (b.width + 7) / 8;
+    std::vector<unsigned char> ink((size_t)b.width * b.rows);
+    for (int row = 0; row < b.rows; row++)
+        for (int column = 0; column < b.width; column++) {
+            bool on = b.bits[(size_t)row * rowBytes + (column >> 3)] & (0x80 >> (column & 7));
+            ink[(size_t)row * b.width + column] = on ? 255 : 0;
+        }
+    webglAtlasUpload(place.x, place.y, b.width, b.rows, ink.data());
     gGl.shelfX += b.width + 1;
     if (b.rows + 1 > gGl.shelfHeight) gGl.shelfHeight = b.rows + 1;
-    return gGl.atlas.emplace(key, place)->second;
+    return gGl.atlas.emplace(b.key, place)->second;
 }
 
 // The bitmap's pixels lie on whole window pixels from the raster position
@@ -531,9 +603,10 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
     gGl.viewport[3] = height;
 }
 
+// The desktop renderer starts on what it has been given; here the whole
+// frame goes to WebGL at once, which costs the browser least.
 void glFlush(void)
 {
-    flushBatch();
 }
 
 void glFinish(void)
@@ -553,6 +626,7 @@ void glLoadIdentity(void)
 
 void glPushMatrix(void)
 {
+    gGl.productStale = true;
     int& d = gGl.depth[gGl.mode];
     if (d + 1 >= kMatrixStackDepth) return;
     gGl.stacks[gGl.mode][d + 1] = gGl.stacks[gGl.mode][d];
@@ -561,6 +635,7 @@ void glPushMatrix(void)
 
 void glPopMatrix(void)
 {
+    gGl.productStale = true;
     int& d = gGl.depth[gGl.mode];
     if (d > 0) d--;
 }
@@ -646,13 +721,16 @@ void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLflo
     b.yMove = ymove;
     if (bitmap && b.width > 0 && b.rows > 0) {
         int a = gGl.unpackAlignment;
-        int rowBytes = ((b.width + 7) / 8 + a - 1) / a * a;
-        b.ink.resize((size_t)b.width * b.rows);
+        int tight = (b.width + 7) / 8;
+        int rowBytes = (tight + a - 1) / a * a;
+        b.bits.resize((size_t)tight * b.rows);
         for (int row = 0; row < b.rows; row++)
-            for (int column = 0; column < b.width; column++) {
-                bool on = bitmap[(size_t)row * rowBytes + (column >> 3)] & (0x80 >> (column & 7));
-                b.ink[(size_t)row * b.width + column] = on ? 255 : 0;
-            }
+            memcpy(&b.bits[(size_t)row * tight], bitmap + (size_t)row * rowBytes, (size_t)tight);
+        // Bits past the width are no part of the picture.
+        if (b.width % 8)
+            for (int row = 0; row < b.rows; row++)
+                b.bits[(size_t)row * tight + tight - 1] &= (unsigned char)(0xff00 >> (b.width % 8));
+        b.key = hashBits(b.width, b.rows, b.bits);
     }
     if (gGl.compiling) {
         gGl.lists[gGl.compiling].push_back(b);
