@@ -91,3 +91,16 @@ add_logic_tests(platform platform_tests
     platform/desktop_random_test.cpp)
 add_kit_tests(platform platform_font_tests logic platform/fonts_test.cpp)
 add_kit_tests(platform platform_dialog_tests window platform/dialog_test.cpp)
+
+# The browser's GL layer, built for the desktop on a WebGL end that records
+# what it is given; it stands in for OpenGL, so it links without it.
+add_executable(platform_web_gl_tests platform/web_gl_test.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web_gl.cpp)
+target_include_directories(platform_web_gl_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(platform_web_gl_tests PRIVATE GTest::gtest_main)
+gtest_discover_tests(platform_web_gl_tests
+    TEST_PREFIX "platform."
+    DISCOVERY_TIMEOUT 60
+    TEST_LIST platform_web_gl_tests_list
+    PROPERTIES TIMEOUT 300)
+label_tests(platform_web_gl_tests_list platform logic)

@@ -23,22 +23,6 @@
 // are drawn. Bitmaps (the text) are kept in one alpha texture and drawn as
 // quads on whole pixels, so their ink is the desktop's to the pixel.
 
-extern "C" {
-int webglCreate(void);
-void webglDraw(const float* vertices, int floatCount);
-void webglClear(float r, float g, float b, float a);
-void webglColorMask(int r, int g, int b, int a);
-void webglBlend(int on);
-void webglBlendFunc(int source, int destination);
-void webglAtlasUpload(int x, int y, int width, int height, const unsigned char* alpha);
-}
-
-// What the shader is told about a vertex: how its fragment's coverage is
-// found.
-enum CoverKind { CoverEdges = 0, CoverDisc = 1, CoverBitmap = 2 };
-
-const int kFloatsPerVertex = 11;      // x, y; r, g, b, a; four coverage terms; kind
-const int kAtlasSide = 1024;          // px; the WebGL side draws with the same size
 const int kMatrixStackDepth = 32;
 
 class Matrix {
