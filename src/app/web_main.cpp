@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/loop.h"
 #include "app/startup.h"
+#include "platform/web_gl.h"
 #include "platform/web_page.h"
 #include "scenes.h"
 #include "screen_runs.h"
@@ -65,7 +66,7 @@ static EM_BOOL playFrame(double, void*)
 extern "C" EMSCRIPTEN_KEEPALIVE void webQuestionAnswered(int fullScreen)
 {
     startUp(fullScreen != 0);
-    emscripten_request_animation_frame_loop(playFrame, nullptr);
+    if (webGlReady()) emscripten_request_animation_frame_loop(playFrame, nullptr);
 }
 
 static void publishSceneNames()

@@ -453,6 +453,11 @@ bool webGlStart()
     return gGl.ready;
 }
 
+bool webGlReady()
+{
+    return gGl.ready;
+}
+
 extern "C" {
 
 void glBegin(GLenum mode)

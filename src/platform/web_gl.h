@@ -7,6 +7,7 @@
 
 // Makes the canvas's WebGL context; false when the browser has none.
 bool webGlStart();
+bool webGlReady();
 
 // The WebGL end of the layer (web_gl.js). Each draw is a list of
 // triangles, kFloatsPerVertex floats a vertex: the window position in

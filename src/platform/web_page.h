@@ -16,6 +16,7 @@ void webPageFirstFrame(void);
 void webPageSceneNames(const char* names);
 void webPageSceneDrawn(const char* name);
 void webPageBenchDone(const char* json);
+void webPageFail(const char* message);
 void webPageEnd(void);
 }
 

@@ -224,6 +224,15 @@ mergeInto(LibraryManager.library, {
     window.glidonautBench = JSON.parse(UTF8ToString(json));
   },
 
+  // A game that cannot start says why on the page, not only in the console.
+  webPageFail: function(message) {
+    document.getElementById('screen').hidden = true;
+    var failed = document.getElementById('failed');
+    failed.textContent = UTF8ToString(message);
+    failed.hidden = false;
+    document.documentElement.dataset.failed = '1';
+  },
+
   // Nothing of the game goes on after its end: full screen and the
   // keyboard are given back, the sound stops and the page says so.
   webPageEnd__deps: ['$WebPage', '$SDL'],

@@ -42,9 +42,12 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     (void)bpp;
     (void)fullScreen;
     webPageSetTitle(caption);
+    // Without WebGL the game cannot run on; the page says so and the
+    // game's loop is never started.
     if (!webGlStart()) {
         printf("Couldn't set video mode: %s\n", "this browser offers no WebGL");
-        exit(1);
+        webPageFail("The game cannot start: this browser offers no WebGL.");
+        return;
     }
     webPageListen();
 }
