@@ -71,13 +71,13 @@ WEB_ZIP ?= $(BUILD_DIR)/glidonaut-web.zip
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 web: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target export_assets
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target export_assets -- --no-print-directory
 	@mkdir -p $(WEB_WORK_DIR)/data $(WEB_DIR)
 	@./$(BUILD_DIR)/export_assets $(WEB_WORK_DIR)/data/glyphs data/icon.bmp $(WEB_DIR)/favicon.png >/dev/null
 	@cp -p data/icon.bmp data/collect.ogg data/jump.ogg data/jump2.ogg $(WEB_WORK_DIR)/data/
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_WORK_DIR)/cmake -DCMAKE_BUILD_TYPE=Release \
 	    -DGLIDONAUT_WEB_DATA=$(abspath $(WEB_WORK_DIR)/data) -DGLIDONAUT_WEB_OUT=$(abspath $(WEB_DIR)) >/dev/null
-	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_WORK_DIR)/cmake -j $(JOBS)
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_WORK_DIR)/cmake -j $(JOBS) -- --no-print-directory
 	@cp web/index.html $(WEB_DIR)/
 	@rm -f $(WEB_ZIP)
 	@python3 -m zipfile -c $(WEB_ZIP) $(addprefix $(WEB_DIR)/,index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png)

@@ -26,8 +26,8 @@
 // - index.html?scene=NAME draws the fixed scene NAME of the benchmarks'
 //   scenes as the desktop's picture check draws it (every scene before it
 //   set up in order, as there), without the question or a loop, then sets
-//   document.documentElement.dataset.scene = NAME; window.glidonautScenes
-//   lists every scene's name.
+//   document.documentElement.dataset.scene = NAME. window.glidonautScenes
+//   lists every scene's name, on every page.
 // - index.html?bench=1 times the frames (update, drawing and hand-over to
 //   WebGL, by performance.now) of the menu, building and driving screens,
 //   in blocks that alternate with a bare WebGL clear in the same page, one
@@ -81,7 +81,6 @@ static void publishSceneNames()
 static void drawScene(const std::string& name)
 {
     startUp(false);
-    publishSceneNames();
     for (const Scene& s : allScenes()) {
         s.setUp();
         if (name != s.name) continue;
@@ -166,6 +165,7 @@ static void startBench()
 
 int main()
 {
+    publishSceneNames();
     std::string scene = pageParameter("scene");
     if (!scene.empty()) {
         drawScene(scene);

@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
   $WebPage: {
     events: [],
     listening: false,
+    over: false,        // the game has ended: the page's keys are the browser's again
 
     // The seven keys, by what the key means rather than where it sits
     // (Shift or Caps Lock with r is still r); the keypad's Enter is not
@@ -42,7 +43,7 @@ mergeInto(LibraryManager.library, {
     },
 
     push: function(type, a, b, c) {
-      WebPage.events.push([type, a, b, c]);
+      if (!WebPage.over) WebPage.events.push([type, a, b, c]);
     },
 
     // DOM buttons count from 0 (left, middle, right), SDL's from 1.
@@ -52,14 +53,14 @@ mergeInto(LibraryManager.library, {
       var canvas = document.getElementById('canvas');
       window.addEventListener('keydown', function(event) {
         var key = WebPage.keyOf(event);
-        if (key < 0) return;
+        if (key < 0 || WebPage.over) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         if (event.repeat) return;
         WebPage.push(1, key, 0, 0);
       });
       window.addEventListener('keyup', function(event) {
         var key = WebPage.keyOf(event);
-        if (key < 0) return;
+        if (key < 0 || WebPage.over) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         WebPage.push(2, key, 0, 0);
       });
@@ -237,6 +238,8 @@ mergeInto(LibraryManager.library, {
   // keyboard are given back, the sound stops and the page says so.
   webPageEnd__deps: ['$WebPage', '$SDL'],
   webPageEnd: function() {
+    WebPage.over = true;
+    WebPage.events = [];
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
     if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
