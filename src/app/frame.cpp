@@ -14,7 +14,15 @@ static void drawUnlessMinimised()
     if (windowIsVisible()) drawScreen();
 }
 
-const FrameSteps kPlayerFrame = {paceFrame, drawUnlessMinimised, pollInput};
+// The desktop's own changes (a window manager that ends or starts) are
+// answered before the player's events are drained.
+static bool pollDesktop()
+{
+    keepFullScreen();
+    return pollInput();
+}
+
+const FrameSteps kPlayerFrame = {paceFrame, drawUnlessMinimised, pollDesktop};
 
 void runFrame(const FrameSteps& steps)
 {

@@ -58,5 +58,6 @@ void shutDown()
     destroyWorld();
     endOverlay2D();
     destroySoundBank();
+    stopKeepingFullScreen();
     SDL_Quit();
 }

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
+
 #include "platform/x_errors.h"
 
 bool X11Window::find()
@@ -58,27 +60,171 @@ static bool supportsAtom(Display* display, Window root, Atom supported, Atom wan
 
 // A running window manager of today's kind marks itself with a window that
 // names itself, and lists what it supports on the root window. What a
-// window manager that has gone left behind names a window that is no more.
-bool X11Window::windowManagerDoesFullScreen()
+// window manager that has gone left behind names a window that is no more:
+// the check window then, or 0.
+static Window liveWindowManager(Display* display)
 {
     Window root = DefaultRootWindow(display);
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
     Window manager = windowProperty(display, root, check);
-    bool alive = manager != 0 && windowProperty(display, manager, check) == manager;
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return alive && supportsAtom(display, root, supported, fullScreen);
+    return manager != 0 && windowProperty(display, manager, check) == manager ? manager : 0;
 }
 
-void X11Window::coverScreen()
+static bool hasAtom(Display* display, Window w, const char* list, const char* wanted)
+{
+    return supportsAtom(display, w, XInternAtom(display, list, False),
+                        XInternAtom(display, wanted, False));
+}
+
+// A window manager has taken the window in once it has given it a WM_STATE.
+static bool isManaged(Display* display, Window w)
+{
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, w, wmState, 0, 1, False, wmState, &type, &format,
+                                    &count, &after, &data) == Success &&
+                 type == wmState;
+    if (data) XFree(data);
+    return found;
+}
+
+static bool coversScreen(Display* display, Window w)
+{
+    Window root, child;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth)) return false;
+    if (!XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child)) return false;
+    int screen = DefaultScreen(display);
+    return x == 0 && y == 0 && (int)width == DisplayWidth(display, screen) &&
+           (int)height == DisplayHeight(display, screen);
+}
+
+// Gives the window the whole screen and raises it, as a window manager
+// does for a full-screen window.
+static void coverScreen(Display* display, Window w)
 {
     int screen = DefaultScreen(display);
-    XMoveResizeWindow(display, window, 0, 0, (unsigned)DisplayWidth(display, screen),
+    XMoveResizeWindow(display, w, 0, 0, (unsigned)DisplayWidth(display, screen),
                       (unsigned)DisplayHeight(display, screen));
-    XRaiseWindow(display, window);
+    XRaiseWindow(display, w);
+}
+
+// The request a window sends to the root window to be made full screen by
+// the window manager.
+static void askForFullScreen(Display* display, Window w)
+{
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;   // add
+    e.xclient.data.l[1] = (long)XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    e.xclient.data.l[3] = 1;   // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+bool X11ScreenKeeper::start(const X11Window& game)
+{
+    display = XOpenDisplay(DisplayString(game.display));
+    if (!display) return false;
+    window = game.window;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
     XSync(display, False);
+    XSetErrorHandler(previous);
+    settle();
+    return true;
+}
+
+void X11ScreenKeeper::stop()
+{
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+}
+
+// The window's own properties change often (SDL stamps it at every key
+// press); only the window manager's marks on it and on the root window
+// concern the keeper.
+static bool concernsKeeper(Display* display, const XEvent& e)
+{
+    if (e.type != PropertyNotify) return true;
+    Atom a = e.xproperty.atom;
+    return a == XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False) ||
+           a == XInternAtom(display, "_NET_SUPPORTED", False) ||
+           a == XInternAtom(display, "_NET_WM_STATE", False) ||
+           a == XInternAtom(display, "WM_STATE", False);
+}
+
+static long long steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A window manager that refuses what the keeper asks for answers each
+// request with a change of its own; after a few in a row the keeper leaves
+// the window where it is until the next window manager.
+const int kMostSettleAttempts = 3;
+// A window manager that is still starting may leave a request unread until
+// something else reaches it (openbox does, with a window that asks to be
+// shown at that moment). A settle that has not taken effect after this long
+// is made again, which is something else.
+const long long kSettleRetryMs = 1000;
+
+void X11ScreenKeeper::keep()
+{
+    if (!display) return;
+    bool changed = false;
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (concernsKeeper(display, e)) changed = true;
+    }
+    if (changed || (unsettled && steadyMs() - lastAttemptMs >= kSettleRetryMs)) settle();
+}
+
+// Under a window manager that does full screen, the window is asked for
+// once the manager has taken it in (a request before that goes unheard).
+// Without one, the window takes the whole screen itself. A window that is
+// already where it belongs is left alone, so the keeper's own moves do not
+// set it off again.
+void X11ScreenKeeper::settle()
+{
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    Window manager = liveWindowManager(display);
+    bool managerDoesFullScreen =
+        manager != 0 && hasAtom(display, DefaultRootWindow(display), "_NET_SUPPORTED",
+                                "_NET_WM_STATE_FULLSCREEN");
+    if (manager != lastManager) attempts = 0;
+    lastManager = manager;
+
+    bool placed = coversScreen(display, window) &&
+                  (!managerDoesFullScreen ||
+                   hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
+    bool acted = false;
+    if (placed) {
+        attempts = 0;
+    } else if (attempts < kMostSettleAttempts) {
+        if (!managerDoesFullScreen) {
+            coverScreen(display, window);
+            acted = true;
+        } else if (isManaged(display, window)) {
+            askForFullScreen(display, window);
+            acted = true;
+        }
+    }
+    if (acted) {
+        attempts++;
+        lastAttemptMs = steadyMs();
+    }
+    unsettled = acted;
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }

@@ -15,11 +15,33 @@ public:
     bool find();
     void lock();
     void unlock();
+};
 
-    // Whether a window manager runs that makes windows full screen when
-    // asked (it names _NET_WM_STATE_FULLSCREEN among what it supports).
-    bool windowManagerDoesFullScreen();
-    // Gives the window the whole screen and raises it, as a window manager
-    // does for a full-screen window.
-    void coverScreen();
+// Keeps a full-screen window covering the whole screen while window
+// managers come and go. A window manager that ends hands the window back
+// where it stood before it was made full screen, and one that starts frames
+// it with a title bar: neither tells the game. This keeper hears of both on
+// a display connection of its own (SDL's keeps its own choice of events):
+// a change of window manager on the root window, and the window being taken
+// in, let go, moved or resized. It then asks the window manager for full
+// screen or, where none does full screen, gives the window the whole screen
+// itself.
+class X11ScreenKeeper {
+public:
+    Display* display = nullptr;   // the keeper's own connection
+    Window window = 0;
+    int attempts = 0;             // settles in a row that left the window off the screen
+    Window lastManager = 0;       // the window manager's check window at the last settle
+    bool unsettled = false;       // the last settle acted and is to be looked at again
+    long long lastAttemptMs = 0;  // when it acted, on a steady clock
+
+    // False when the display cannot be opened once more; the window is
+    // then kept as SDL left it.
+    bool start(const X11Window& game);
+    void stop();
+    // Cheap when nothing happened: reads what the display has sent and
+    // settles the window after a change that concerns it, or a while after
+    // a settle that has not yet taken effect.
+    void keep();
+    void settle();
 };

@@ -27,14 +27,28 @@ static void giveIconTitle(const char* title)
 // SDL asks the window manager for full screen and draws the picture scaled
 // for the whole screen at once. Where no window manager answers (a bare X
 // server, a kiosk session), the window would stay at its own size and show
-// only part of the picture: the game gives it the whole screen itself.
-static void coverScreenWithoutWindowManager()
+// only part of the picture: the game gives it the whole screen itself. A
+// window manager may also end or start under the game; the window is kept
+// covering the screen through that too.
+static X11ScreenKeeper gScreenKeeper;
+
+static void startKeepingFullScreen()
 {
     X11Window x11;
     if (!x11.find()) return;
     x11.lock();
-    if (!x11.windowManagerDoesFullScreen()) x11.coverScreen();
+    gScreenKeeper.start(x11);
     x11.unlock();
+}
+
+void keepFullScreen()
+{
+    gScreenKeeper.keep();
+}
+
+void stopKeepingFullScreen()
+{
+    gScreenKeeper.stop();
 }
 
 // The window takes the display's own colour depth; the requested depth is
@@ -67,7 +81,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         exit(1);
     }
     giveIconTitle(kIconTitle);
-    if (fullScreen) coverScreenWithoutWindowManager();
+    if (fullScreen) startKeepingFullScreen();
 }
 
 bool windowIsVisible()

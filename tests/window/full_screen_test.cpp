@@ -1,7 +1,9 @@
 // Full screen on a screen of another shape than the game's 4:3, with a
 // window manager (openbox, started by the test) and on a bare X server: the
 // whole picture shows, scaled to the screen's height and centred between
-// black bars, and the pointer is mapped through the same scaling.
+// black bars, and the pointer is mapped through the same scaling. The same
+// holds after a window manager has ended, started or been replaced under
+// the running game.
 #include "harness.h"
 
 #include <X11/Xatom.h>
@@ -55,11 +57,14 @@ bool rowPentagonAt(const Snapshot& s, int cx)
     return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
 }
 
+// openbox as a child of the test, ended when the test ends.
 class WindowManager {
 public:
     pid_t pid = -1;
 
-    bool start()
+    // With replace, it takes the display over from the window manager that
+    // runs there, which then ends by itself.
+    bool start(bool replace = false)
     {
         pid_t parent = getpid();
         pid = fork();
@@ -67,52 +72,93 @@ public:
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(125);
-            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+            execlp("openbox", "openbox", "--sm-disable", replace ? "--replace" : (char*)nullptr,
+                   (char*)nullptr);
             _exit(127);
         }
         return true;
     }
 
-    void stop()
+    // Ends it with the signal and waits until it is gone.
+    void end(int signal)
     {
         if (pid <= 0) return;
-        kill(pid, SIGKILL);
+        kill(pid, signal);
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
 
+    // Waits for it to end by itself.
+    bool waitForExit(int timeoutMs)
+    {
+        bool gone = pollUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, timeoutMs);
+        if (gone) pid = -1;
+        return gone;
+    }
+
+    void stop() { end(SIGKILL); }
+
     ~WindowManager() { stop(); }
 };
 
-// A window manager is ready once it has marked the root window with its
-// check window.
-bool windowManagerReady(Display* d)
+// The window a running window manager marks the root window with, or 0:
+// a window manager is ready once it is there.
+Window managerCheckWindow(Display* d)
 {
     Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    bool ready = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                                    &format, &count, &after, &data) == Success &&
-                 data && count == 1;
+    Window found = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 1)
+        found = *(Window*)data;
     if (data) XFree(data);
-    return ready;
+    return found;
 }
 
-enum class Desktop { Openbox, Bare };
-
-struct DesktopCase {
-    const char* name;
-    Desktop desktop;
-};
-
-void PrintTo(const DesktopCase& c, std::ostream* os)
+// Held in a window manager's frame, rather than straight below the root.
+bool isFramed(Display* d, Window w)
 {
-    *os << c.name;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
 }
 
-class FullScreenTest : public GameWindowTest, public ::testing::WithParamInterface<DesktopCase> {
+// The window's own request for full screen, as the window manager keeps it.
+bool statedFullScreen(Display* d, Window w)
+{
+    Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; i++) found = found || ((Atom*)data)[i] == fullScreen;
+    if (data) XFree(data);
+    return found;
+}
+
+bool coversScreen(const Geometry& g)
+{
+    return g.x == 0 && g.y == 0 && g.width == kScreenWidth && g.height == kScreenHeight;
+}
+
+std::string describe(const Geometry& g)
+{
+    return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" +
+           std::to_string(g.x) + ", " + std::to_string(g.y) + ")";
+}
+
+class FullScreenFixture : public GameWindowTest {
 protected:
     WindowManager manager;
 
@@ -131,6 +177,69 @@ protected:
         return last;
     }
 
+    // openbox marks the root window before its event loop runs, and a
+    // request that reaches it in between can lie unread until something
+    // else comes in: under load the question's window then never maps.
+    // openbox is ready once it has framed a window of the test's own; until
+    // then each look gives it a change on the root window to read.
+    void startWindowManager(WindowManager& m, bool replace = false)
+    {
+        Window before = managerCheckWindow(x.display);
+        ASSERT_TRUE(m.start(replace)) << "cannot start openbox";
+        ASSERT_TRUE(pollUntil([&] {
+            Window now = managerCheckWindow(x.display);
+            return now != 0 && now != before;
+        }, kAppearMs)) << "openbox did not come up";
+
+        Display* d = x.display;
+        Window root = DefaultRootWindow(d);
+        Window probe = XCreateSimpleWindow(d, root, 0, 0, 40, 40, 0, 0, 0);
+        XMapWindow(d, probe);
+        Atom nudge = XInternAtom(d, "_GLIDONAUT_TEST_NUDGE", False);
+        long count = 0;
+        bool framed = pollUntil([&] {
+            count++;
+            XChangeProperty(d, root, nudge, XA_CARDINAL, 32, PropModeReplace,
+                            (unsigned char*)&count, 1);
+            XSync(d, False);
+            return isFramed(d, probe);
+        }, kAppearMs);
+        XDestroyWindow(d, probe);
+        XDeleteProperty(d, root, nudge);
+        XSync(d, False);
+        ASSERT_TRUE(framed) << "openbox took no window in";
+    }
+
+    // The display, openbox on it when asked, the game answered into full
+    // screen and its menu on the screen; the game window.
+    Window launchFullScreen(bool withWindowManager)
+    {
+        if (!xvfb.start(kScreenWidth, kScreenHeight) || !x.open()) {
+            ADD_FAILURE() << "no display";
+            return 0;
+        }
+        if (withWindowManager) {
+            startWindowManager(manager);
+            if (HasFatalFailure()) return 0;
+        }
+        if (!game.start(DataFolder::Linked)) {
+            ADD_FAILURE() << "the game did not start";
+            return 0;
+        }
+        Window w = answerQuestion("Return");
+        if (!w) {
+            ADD_FAILURE() << "no game window";
+            return 0;
+        }
+        focus(x, w);
+        Snapshot menu = waitForScreen(looksLikeMenu);
+        EXPECT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: "
+                                         << keepPicture(screen());
+        // The window that shows the menu, should SDL have replaced the first.
+        Window shown = x.findWindow(kGameCaption);
+        return shown ? shown : w;
+    }
+
     // Pointer moved to the screen position of a picture point, then a
     // click there.
     void clickOnPicture(int x0, int y0)
@@ -141,51 +250,77 @@ protected:
         xdotool({"mousemove", sx, sy, "sleep", "0.1", "mousedown", "1", "sleep", "0.12", "mouseup",
                  "1"});
     }
+
+    // The window covers the screen; the whole menu shows, filling the
+    // screen's height, with black bars to either side.
+    void expectWholeMenuOnScreen(Window w)
+    {
+        Snapshot menu = waitForScreen(looksLikeMenu);
+        ASSERT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: "
+                                         << keepPicture(screen());
+        EXPECT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w)); }, kSettleMs))
+            << describe(x.geometry(w));
+        Snapshot whole = screen();
+        Placement p = placement();
+        int barEnd = int(p.left) - 2, pictureStart = int(p.left) + 3;
+        int pictureEnd = int(p.left + 800 * p.scale) - 3, barStart = int(p.left + 800 * p.scale) + 2;
+        EXPECT_EQ(whole.countBelow(0, 0, barEnd, kScreenHeight, 255) - whole.countBelow(0, 0, barEnd, kScreenHeight, 12), 0)
+            << "the left bar is not black: " << keepPicture(whole);
+        EXPECT_EQ(whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) -
+                      whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 12), 0)
+            << "the right bar is not black: " << keepPicture(whole);
+        // The menu's pale background reaches both edges of the picture, at
+        // the top as at the bottom.
+        for (int y : {20, 380, 700}) {
+            SCOPED_TRACE(y);
+            EXPECT_GT(whole.medianLuminance(pictureStart, y, pictureStart + 10, y + 40), 200)
+                << keepPicture(whole);
+            EXPECT_GT(whole.medianLuminance(pictureEnd - 10, y, pictureEnd, y + 40), 200)
+                << keepPicture(whole);
+        }
+    }
+
+    // Stage 5's square is centred on (642, 232) of the picture: a click on
+    // its place on the screen starts it. A click that gives the window the
+    // keyboard focus only focuses it (SDL's rule on X11), and a window
+    // manager that has just taken the window over focuses it at the first
+    // click; so does a click the game missed under load: each is repeated.
+    void expectClickStartsStageFive()
+    {
+        Snapshot intro;
+        for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
+            clickOnPicture(642, 232);
+            pollUntil([&] { return looksLikeIntro(intro = unscale(screen())); }, 3000, 40);
+        }
+        if (!looksLikeIntro(intro)) intro = waitForScreen(looksLikeIntro);
+        EXPECT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(screen());
+    }
 };
+
+enum class Desktop { Openbox, Bare };
+
+struct DesktopCase {
+    const char* name;
+    Desktop desktop;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullScreenTest : public FullScreenFixture, public ::testing::WithParamInterface<DesktopCase> {};
 
 TEST_P(FullScreenTest, WholePictureShowsScaledAndAClickSelectsAStage)
 {
-    ASSERT_TRUE(xvfb.start(kScreenWidth, kScreenHeight));
-    ASSERT_TRUE(x.open());
-    if (GetParam().desktop == Desktop::Openbox) {
-        ASSERT_TRUE(manager.start()) << "cannot start openbox";
-        ASSERT_TRUE(pollUntil([&] { return windowManagerReady(x.display); }, kAppearMs))
-            << "openbox did not come up";
-    }
-    ASSERT_TRUE(game.start(DataFolder::Linked));
-    Window w = answerQuestion("Return");
-    ASSERT_NE(w, 0u);
-    focus(x, w);
+    Window w = launchFullScreen(GetParam().desktop == Desktop::Openbox);
+    if (HasFatalFailure() || HasFailure()) return;
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive();
+    if (HasFailure()) return;
 
-    Snapshot menu = waitForScreen(looksLikeMenu);
-    ASSERT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: " << keepPicture(screen());
-
-    // The window covers the screen; the picture fills its height, with
-    // black bars to either side.
-    EXPECT_TRUE(pollUntil([&] {
-        Geometry g = x.geometry(w);
-        return g.x == 0 && g.y == 0 && g.width == kScreenWidth && g.height == kScreenHeight;
-    }, kSettleMs));
-    Snapshot whole = screen();
-    Placement p = placement();
-    int barEnd = int(p.left) - 2, pictureStart = int(p.left) + 3;
-    int pictureEnd = int(p.left + 800 * p.scale) - 3, barStart = int(p.left + 800 * p.scale) + 2;
-    EXPECT_EQ(whole.countBelow(0, 0, barEnd, kScreenHeight, 255) - whole.countBelow(0, 0, barEnd, kScreenHeight, 12), 0)
-        << "the left bar is not black: " << keepPicture(whole);
-    EXPECT_EQ(whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) -
-                  whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 12), 0)
-        << "the right bar is not black: " << keepPicture(whole);
-    // The menu's pale background reaches both edges of the picture.
-    EXPECT_GT(whole.medianLuminance(pictureStart, 200, pictureStart + 10, 300), 200)
-        << keepPicture(whole);
-    EXPECT_GT(whole.medianLuminance(pictureEnd - 10, 100, pictureEnd, 200), 200) << keepPicture(whole);
-
-    // Stage 5's square is centred on (642, 232) of the picture: a click on
-    // its place on the screen starts it, and back on the menu the row
-    // shows its five triangles.
-    clickOnPicture(642, 232);
-    Snapshot intro = waitForScreen(looksLikeIntro);
-    ASSERT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(screen());
+    // Back on the menu the row shows stage 5's five triangles.
     for (int hold : kHoldMs) {
         pressKey("Escape", hold);
         if (looksLikeMenu(waitForScreen(looksLikeMenu))) break;
@@ -201,5 +336,78 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, FullScreenTest,
     ::testing::Values(DesktopCase{"WithOpenbox", Desktop::Openbox}, DesktopCase{"BareServer", Desktop::Bare}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
+
+// How the window manager changes under the running game.
+enum class Change {
+    Ends,       // openbox told to end: it hands the window back where it stood before full screen
+    Crashes,    // openbox killed: the server hands the window back as it was
+    Starts,     // openbox started on a bare server: it frames the window with a title bar
+    Replaced,   // a second openbox takes over the display from the first
+};
+
+struct ChangeCase {
+    const char* name;
+    Change change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowManagerChange : public FullScreenFixture, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    WindowManager successor;
+
+    void TearDown() override
+    {
+        FullScreenFixture::TearDown();
+        successor.stop();
+    }
+};
+
+// The change is over once the window manager has done its part: the window
+// let go, or taken into the new manager's frame with its request for full
+// screen kept. From then on only the game moves its window; it must come
+// back to covering the screen with the whole picture, and the pointer must
+// still land where it points.
+TEST_P(WindowManagerChange, FullScreenComesBackWhole)
+{
+    const Change change = GetParam().change;
+    Window w = launchFullScreen(change != Change::Starts);
+    if (HasFatalFailure() || HasFailure()) return;
+    ASSERT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w)); }, kSettleMs))
+        << "not full screen before the change: " << describe(x.geometry(w));
+
+    switch (change) {
+    case Change::Ends: manager.end(SIGTERM); break;
+    case Change::Crashes: manager.end(SIGKILL); break;
+    case Change::Starts: startWindowManager(manager); break;
+    case Change::Replaced:
+        startWindowManager(successor, true);
+        ASSERT_TRUE(manager.waitForExit(kExitMs)) << "the first openbox did not hand over";
+        break;
+    }
+    if (HasFatalFailure()) return;
+
+    bool managed = change == Change::Starts || change == Change::Replaced;
+    EXPECT_TRUE(pollUntil([&] {
+        return isFramed(x.display, w) == managed && (!managed || statedFullScreen(x.display, w)) &&
+               coversScreen(x.geometry(w));
+    }, kSettleMs)) << (isFramed(x.display, w) ? "framed, " : "not framed, ")
+                   << (statedFullScreen(x.display, w) ? "full screen stated, " : "no full screen stated, ")
+                   << describe(x.geometry(w)) << ": " << keepPicture(screen());
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive();
+    EXPECT_TRUE(coversScreen(x.geometry(w))) << "it did not stay: " << describe(x.geometry(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowManagerChange,
+    ::testing::Values(ChangeCase{"OpenboxEnds", Change::Ends}, ChangeCase{"OpenboxCrashes", Change::Crashes},
+                      ChangeCase{"OpenboxStartsOnABareServer", Change::Starts},
+                      ChangeCase{"OpenboxReplaced", Change::Replaced}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
