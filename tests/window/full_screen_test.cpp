@@ -328,8 +328,10 @@ TEST_P(FullScreenTest, WholePictureShowsScaledAndAClickSelectsAStage)
     Snapshot back = waitForScreen([](const Snapshot& s) {
         return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600);
     });
-    for (int cx : {200, 300, 400, 500, 600}) EXPECT_TRUE(rowPentagonAt(back, cx)) << "x = " << cx;
-    for (int cx : {250, 350, 450, 550}) EXPECT_FALSE(rowPentagonAt(back, cx)) << "x = " << cx;
+    for (int cx : {200, 300, 400, 500, 600})
+        EXPECT_TRUE(rowPentagonAt(back, cx)) << "x = " << cx << ": " << keepPicture(back);
+    for (int cx : {250, 350, 450, 550})
+        EXPECT_FALSE(rowPentagonAt(back, cx)) << "x = " << cx << ": " << keepPicture(back);
 }
 
 INSTANTIATE_TEST_SUITE_P(
