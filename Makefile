@@ -60,35 +60,17 @@ package: deps
 	cd $(PACKAGE_DIR) && cpack -G DEB
 	cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
-# The browser build in build/web/ (the page, its script, the WebAssembly
-# module, the data package and the favicon) and the same files in one zip
-# for any static host. The glyphs and the favicon are made first by the
-# desktop build's export_assets, from the faces the desktop game finds.
-# Debian's Emscripten needs Debian's Node modules on the path.
-WEB_DIR ?= $(BUILD_DIR)/web
-WEB_WORK_DIR ?= $(BUILD_DIR)/web-work
-WEB_ZIP ?= $(BUILD_DIR)/glidonaut-web.zip
-EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-
+# The browser build in build/web/ and build/glidonaut-web.zip (see
+# web/web.cmake), a target of the desktop build.
 web: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target export_assets -- --no-print-directory
-	@mkdir -p $(WEB_WORK_DIR)/data $(WEB_DIR)
-	@./$(BUILD_DIR)/export_assets $(WEB_WORK_DIR)/data/glyphs data/icon.bmp $(WEB_DIR)/favicon.png >/dev/null
-	@cp -p data/icon.bmp data/collect.ogg data/jump.ogg data/jump2.ogg $(WEB_WORK_DIR)/data/
-	@$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_WORK_DIR)/cmake -DCMAKE_BUILD_TYPE=Release \
-	    -DGLIDONAUT_WEB_DATA=$(abspath $(WEB_WORK_DIR)/data) -DGLIDONAUT_WEB_OUT=$(abspath $(WEB_DIR)) >/dev/null
-	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_WORK_DIR)/cmake -j $(JOBS) -- --no-print-directory
-	@cp web/index.html $(WEB_DIR)/
-	@rm -f $(WEB_ZIP)
-	@python3 -m zipfile -c $(WEB_ZIP) $(addprefix $(WEB_DIR)/,index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png)
-	@echo "The browser build is in $(WEB_DIR)/ and $(WEB_ZIP)"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target web -- --no-print-directory
 
 # Serves the browser build on this machine only (127.0.0.1) and prints the
 # address to open; WEB_PORT=0 takes any free port.
 WEB_PORT ?= 8000
 
 web-run: web
-	@python3 web/serve.py $(WEB_DIR) $(WEB_PORT)
+	@python3 web/serve.py $(BUILD_DIR)/web $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD_DIR)
