@@ -37,8 +37,8 @@
 //   the frames timed per block (20). Browsers round performance.now() to
 //   0.1 ms unless the page is served cross-origin isolated (COOP and COEP
 //   headers), so the mean says more than the median about short frames.
-// - window.glidonautFirstFrameMs is performance.now() when the game's
-//   first frame has been drawn.
+// - window.glidonautFirstFrameMs is performance.now() when the first
+//   frame has been drawn (of the game, the scene or the benchmark).
 // - When the exit fade ends the loop stops, the page shows #ended and
 //   document.documentElement.dataset.ended is "1".
 
@@ -141,6 +141,7 @@ static EM_BOOL benchFrame(double, void*)
     bool game = gameGoesFirst(b);
     if (b.frame == 0 && game) sceneNamed(kTimedScreens[b.screen][1]).setUp();
     FrameSample sample = game ? gameFrame() : bareFrame();
+    webPageFirstFrame();
     if (b.frame >= b.warmUp)
         b.times[game ? b.screen : 3].push_back(sample.update + sample.draw + sample.swap);
     if (++b.frame < b.warmUp + b.framesPerBlock) return EM_TRUE;

@@ -52,6 +52,16 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     webPageListen();
 }
 
+// The browser keeps its full screen itself, whatever else happens on the
+// desktop; the player leaves it only by the browser's own means.
+void keepFullScreen()
+{
+}
+
+void stopKeepingFullScreen()
+{
+}
+
 bool windowIsVisible()
 {
     return webPageVisible() != 0;
