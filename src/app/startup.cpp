@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <SDL.h>
-
 #include "app/loop.h"
 #include "game/controller.h"
 #include "geom/view.h"
@@ -59,5 +57,5 @@ void shutDown()
     endOverlay2D();
     destroySoundBank();
     stopKeepingFullScreen();
-    SDL_Quit();
+    quitSdl();
 }

@@ -24,8 +24,11 @@ SoundBank::~SoundBank()
 void SoundBank::load()
 {
     // When the device cannot open, the mixer refuses the loads below, and
-    // each of them says so.
-    Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
+    // each of them says so. Where SDL's start left the sound off (no
+    // device, or a sound server that does not answer), the mixer is not
+    // asked to open it: it would start SDL's sound itself and wait for
+    // that server all over again.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096);
     Mix_AllocateChannels(16);
 
     for (int i = 0; i < kSoundCount; i++) {
