@@ -41,6 +41,7 @@ void startUp(bool fullScreen)
 {
     setScreenSize();
     initSdl(kWindowCaption, gScreenWidth, gScreenHeight, 32, fullScreen);
+    passOverKeysHeldNow();
     initGlState(gScreenWidth, gScreenHeight);
     createSoundBank();
     createFonts();

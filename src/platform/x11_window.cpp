@@ -1,6 +1,7 @@
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 
@@ -227,4 +228,35 @@ void X11ScreenKeeper::settle()
     unsettled = acted;
     XSync(display, False);
     XSetErrorHandler(previous);
+}
+
+// The game's keys by the X key symbols that SDL reads them from.
+static KeySym x11KeySym(SDLKey key)
+{
+    switch (key) {
+    case SDLK_RETURN: return XK_Return;
+    case SDLK_ESCAPE: return XK_Escape;
+    case SDLK_SPACE: return XK_space;
+    case SDLK_r: return XK_r;
+    case SDLK_UP: return XK_Up;
+    case SDLK_RIGHT: return XK_Right;
+    case SDLK_LEFT: return XK_Left;
+    default: return NoSymbol;
+    }
+}
+
+bool keysDown(const SDLKey* keys, int count, bool* down)
+{
+    X11Window x11;
+    if (!x11.find()) return false;
+    x11.lock();
+    char map[32];
+    XQueryKeymap(x11.display, map);
+    for (int i = 0; i < count; i++) {
+        KeySym sym = x11KeySym(keys[i]);
+        KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x11.display, sym);
+        down[i] = code != 0 && (map[code / 8] >> (code % 8)) & 1;
+    }
+    x11.unlock();
+    return true;
 }

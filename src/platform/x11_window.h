@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_keysym.h>
 #include <SDL_syswm.h>
 
 // The X11 window behind SDL's current window, for the few things SDL does
@@ -45,3 +46,8 @@ public:
     void keep();
     void settle();
 };
+
+// Which of the keys the display holds down right now, whichever window
+// has the keyboard: down[i] for keys[i]. False, with nothing filled in,
+// when SDL does not run on X11.
+bool keysDown(const SDLKey* keys, int count, bool* down);

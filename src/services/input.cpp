@@ -4,6 +4,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web_page.h"
+#else
+#include "platform/x11_window.h"
 #endif
 
 bool gKeyEnter = false;
@@ -20,18 +22,21 @@ float gMouseY = 0.0f;
 
 // Keys are told apart by key symbol, not by the character typed, so Shift
 // or Caps Lock with r still counts as r.
-static bool* keyFlag(SDLKey sym)
+const int kKeyCount = 7;
+static const SDLKey kKeySyms[kKeyCount] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
+                                           SDLK_UP,     SDLK_RIGHT,  SDLK_LEFT};
+static bool* const kKeyFlags[kKeyCount] = {&gKeyEnter, &gKeyEscape, &gKeySpace, &gKeyR,
+                                           &gKeyUp,    &gKeyRight,  &gKeyLeft};
+
+// Keys that have been down since before the game window opened, not yet
+// let go.
+static bool gHeldFromBefore[kKeyCount];
+
+static int keyIndex(SDLKey sym)
 {
-    switch (sym) {
-    case SDLK_RETURN: return &gKeyEnter;
-    case SDLK_ESCAPE: return &gKeyEscape;
-    case SDLK_SPACE: return &gKeySpace;
-    case SDLK_r: return &gKeyR;
-    case SDLK_UP: return &gKeyUp;
-    case SDLK_RIGHT: return &gKeyRight;
-    case SDLK_LEFT: return &gKeyLeft;
-    default: return nullptr;
-    }
+    for (int i = 0; i < kKeyCount; i++)
+        if (kKeySyms[i] == sym) return i;
+    return -1;
 }
 
 static bool* buttonFlag(Uint8 button)
@@ -44,12 +49,15 @@ static bool* buttonFlag(Uint8 button)
 bool handleInputEvent(const SDL_Event& event)
 {
     bool* flag;
+    int key;
     switch (event.type) {
     case SDL_KEYDOWN:
-        if ((flag = keyFlag(event.key.keysym.sym))) *flag = true;
+        key = keyIndex(event.key.keysym.sym);
+        if (key >= 0 && !gHeldFromBefore[key]) *kKeyFlags[key] = true;
         break;
     case SDL_KEYUP:
-        if ((flag = keyFlag(event.key.keysym.sym))) *flag = false;
+        key = keyIndex(event.key.keysym.sym);
+        if (key >= 0) *kKeyFlags[key] = false;
         break;
     case SDL_MOUSEMOTION:
         gMouseX = (float)event.motion.x;
@@ -83,8 +91,44 @@ static bool nextEvent(SDL_Event& event)
 #endif
 }
 
+// Which keys the display holds down; false where it cannot tell. The
+// browser's page hands over only the key events it caught itself, so
+// there no key comes down before the game has begun to listen.
+static bool displayKeysDown(bool* down)
+{
+#ifdef __EMSCRIPTEN__
+    (void)down;
+    return false;
+#else
+    return keysDown(kKeySyms, kKeyCount, down);
+#endif
+}
+
+// SDL's word that such a key is up cannot be taken: losing the keyboard
+// focus, SDL reports every key it knew as let go, and getting it back, as
+// pressed again. The display itself tells when the player let go.
+static void forgetKeysLetGo()
+{
+    bool any = false;
+    for (bool held : gHeldFromBefore) any = any || held;
+    if (!any) return;
+    bool down[kKeyCount];
+    if (!displayKeysDown(down)) {
+        for (bool& held : gHeldFromBefore) held = false;
+        return;
+    }
+    for (int i = 0; i < kKeyCount; i++) gHeldFromBefore[i] = gHeldFromBefore[i] && down[i];
+}
+
+void passOverKeysHeldNow()
+{
+    if (!displayKeysDown(gHeldFromBefore))
+        for (bool& held : gHeldFromBefore) held = false;
+}
+
 bool pollInput()
 {
+    forgetKeysLetGo();
     SDL_Event event;
     while (nextEvent(event)) {
         if (handleInputEvent(event)) return true;

@@ -26,3 +26,10 @@ bool handleInputEvent(const SDL_Event& event);
 
 // All flags clear (the pointer position is kept).
 void clearInputFlags();
+
+// A key that is already down when the game window opens (held through the
+// full-screen question, say) was not pressed for the game, yet SDL reports
+// it as pressed once the window has the keyboard focus. Called as the
+// window opens, this makes the keys held at that moment do nothing until
+// the player has let them go; the next press acts as any other.
+void passOverKeysHeldNow();
