@@ -29,6 +29,15 @@ static void destroySoundBank()
     gSoundBank = nullptr;
 }
 
+// The software renderer builds its state for each kind of drawing the first
+// time it meets it, which costs as much as ten frames. Timed, that first
+// frame would carry the fade a fifth of the way at once: the Title's own
+// first picture, black, is drawn and shown once before the clock starts.
+static void warmUpRenderer()
+{
+    drawScreen();
+}
+
 static void resetScreenState()
 {
     gScreenMode = Title;
@@ -49,6 +58,7 @@ void startUp(bool fullScreen)
     createWorld();
     resetScreenState();
     beginOverlay2D((float)kScreenWidth, (float)kScreenHeight);
+    warmUpRenderer();
     resetFrameClock();
 }
 

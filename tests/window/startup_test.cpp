@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -195,6 +196,90 @@ TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
         EXPECT_GE(levels[i], levels[i - 1] - 25) << "the fade went darker at sample " << i;
     EXPECT_GE(levels.back(), 235);
     EXPECT_TRUE(looksLikeMenu(last));
+}
+
+namespace {
+
+double steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() / 1000.0;
+}
+
+// One look at the Title's fill, with the moments just before the picture
+// was asked for and just after it came back.
+struct FadeSample {
+    double beforeMs;
+    double afterMs;
+    int level;
+};
+
+const int kTitleMs = 700;
+
+// The Title fills the screen with the grey a = screen time / 700 ms, so a
+// fill level below white tells the game's screen time of the frame that
+// drew it, to within 1.4 ms.
+double screenTimeOf(int level)
+{
+    return level * kTitleMs / 255.0;
+}
+
+}  // namespace
+
+// What the window shows follows the game's own clock: a frame's picture is
+// on screen from its swap until the next frame's, and its screen time was
+// taken at that frame's start. So between the first grey picture seen and
+// any later one, the game's screen time cannot have run ahead of the time
+// that passed for the test by more than about the length of a frame and a
+// half: the first frame, until its swap, and the next one's drawing. A
+// first frame that paid for the renderer's start-up shows its nearly black
+// picture late, by that cost (60 to 220 ms of software rendering), and the
+// second one already a fifth of the way up. That holds whatever the load:
+// a loaded machine makes every frame longer, so the bound is taken from the
+// longest step between the pictures seen later in the same fade.
+TEST_F(GameWindowTest, TitleFadesFromItsFirstTimedFrameAsItsClockRuns)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerQuestion("Escape");
+    ASSERT_NE(w, 0u);
+
+    std::vector<FadeSample> samples;
+    pollUntil([&] {
+        FadeSample sample;
+        sample.beforeMs = steadyMs();
+        Snapshot fill = x.grab(w, 340, 215, 120, 70);
+        sample.afterMs = steadyMs();
+        if (!fill.valid()) return false;
+        sample.level = menuBackgroundLuminance(fill);
+        samples.push_back(sample);
+        return sample.level >= 250;
+    }, kSettleMs, 1);
+
+    std::ostringstream seen;
+    for (const FadeSample& s : samples)
+        seen << s.level << "@" << int(s.afterMs - samples[0].beforeMs) << " ";
+    SCOPED_TRACE("fill level @ ms since the first look: " + seen.str());
+    auto inFade = [](const FadeSample& s) { return s.level > 0 && s.level < 250; };
+    size_t first = 0;
+    while (first < samples.size() && !inFade(samples[first])) first++;
+    ASSERT_LT(first, samples.size()) << "no grey picture between black and the menu";
+
+    double ahead = 0.0, longestStep = 0.0;
+    size_t changed = first;
+    while (changed < samples.size() && samples[changed].level == samples[first].level) changed++;
+    for (size_t k = first + 1; k < samples.size() && inFade(samples[k]); k++) {
+        double gameMs = screenTimeOf(samples[k].level) - screenTimeOf(samples[first].level);
+        double testMs = samples[k].afterMs - samples[first].beforeMs;
+        ahead = std::max(ahead, gameMs - testMs);
+        if (k > changed)
+            longestStep = std::max(longestStep, screenTimeOf(samples[k].level) -
+                                                    screenTimeOf(samples[k - 1].level));
+    }
+    EXPECT_LE(ahead, 2.0 * longestStep + 15.0)
+        << "the fade's clock ran " << ahead << " ms ahead of its pictures from the first grey one "
+        << "(level " << samples[first].level << "); the longest step seen later was "
+        << longestStep << " ms";
 }
 
 TEST_F(GameWindowTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
