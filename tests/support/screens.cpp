@@ -34,6 +34,11 @@ bool looksLikeMenuFrame(const Snapshot& s)
     return s.valid() && buttonFrame(s);
 }
 
+bool rowPentagonAt(const Snapshot& s, int cx)
+{
+    return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
+}
+
 int menuBackgroundLuminance(const Snapshot& s)
 {
     return s.medianLuminance(340, 215, 460, 285);

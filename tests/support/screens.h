@@ -18,6 +18,9 @@ bool looksLikeMenuFrame(const Snapshot& s);
 bool looksLikeIntro(const Snapshot& s);
 bool looksLikeBuild(const Snapshot& s);
 bool looksLikeDriving(const Snapshot& s);
+// One small outlined pentagon of the selected stage's triangle row, which
+// runs along y = 400 below the stage number.
+bool rowPentagonAt(const Snapshot& s, int cx);
 // The fill of the menu screen away from its stages, texts and button.
 int menuBackgroundLuminance(const Snapshot& s);
 // Bars along the top edge that count the pieces of track still to place.

@@ -51,12 +51,6 @@ Snapshot unscale(const Snapshot& screen)
     return s;
 }
 
-// One small pentagon of the selected stage's row along y = 400.
-bool rowPentagonAt(const Snapshot& s, int cx)
-{
-    return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
-}
-
 // openbox as a child of the test, ended when the test ends.
 class WindowManager {
 public:

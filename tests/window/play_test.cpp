@@ -14,13 +14,6 @@ int loudestSince(const GameProcess& game, size_t fromByte)
     return loudest;
 }
 
-// One small outlined pentagon of the selected stage's triangle row, which
-// runs along y = 400 below the stage number.
-bool rowPentagonAt(const Snapshot& s, int cx)
-{
-    return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
-}
-
 // What a window manager does to a window it minimises; none runs on the
 // test's display, so the test does it.
 void setMapped(XSession& x, Window w, bool mapped)
