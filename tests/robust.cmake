@@ -35,6 +35,7 @@ endfunction()
 add_robust_window_test(hostile)
 add_robust_window_test(installed)
 add_robust_window_test(memcheck)
+add_robust_window_test(sound_device)
 
 # The Debian package built by `make package`, checked, and as root installed
 # with apt, started and purged. Its cases share the package build, so they

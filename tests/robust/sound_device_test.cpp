@@ -1,0 +1,212 @@
+// The real game with a sound device that stops answering: a private
+// PulseAudio stopped with SIGSTOP, as a Bluetooth device that hangs stops
+// the desktop's, or SDL's disk audio writing into a pipe that nobody reads
+// any more. Quitting ends the game all the same, by Escape or by closing the
+// window, and leaves nothing running; a server stopped before the start
+// costs the game its sound, not half a minute.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "sound_server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool waitsToWrite(pid_t pid)
+{
+    std::error_code error;
+    fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "wchan");
+        std::string where;
+        in >> where;
+        if (where.find("pipe_write") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A pipe for SDL's disk audio that the test reads until it stops reading.
+// Once the pipe is full, SDL's mixing thread waits in its write for good.
+class StalledPipe {
+public:
+    std::string folder;
+    std::string path;
+
+    bool open()
+    {
+        std::string pattern = (fs::temp_directory_path() / "glidonaut-pipe-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) return false;
+        folder = buffer.data();
+        path = folder + "/audio.pipe";
+        if (mkfifo(path.c_str(), 0600) != 0) return false;
+        // Opened for reading before the game opens it for writing, which
+        // then does not wait for a reader.
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        reader = std::thread([this] {
+            char chunk[16384];
+            while (reading) {
+                struct pollfd p = {fd, POLLIN, 0};
+                if (poll(&p, 1, 20) > 0 && read(fd, chunk, sizeof chunk) > 0) continue;
+                usleep(10000);
+            }
+        });
+        return true;
+    }
+
+    // Stops reading; true once a thread of the writer waits to write into
+    // the full pipe, as the kernel tells.
+    bool stall(pid_t writer)
+    {
+        stopReading();
+        return pollUntil([&] { return waitsToWrite(writer); }, kSettleMs);
+    }
+
+    ~StalledPipe()
+    {
+        stopReading();
+        if (fd >= 0) close(fd);
+        std::error_code error;
+        if (!folder.empty()) fs::remove_all(folder, error);
+    }
+
+private:
+    int fd = -1;
+    std::atomic<bool> reading{true};
+    std::thread reader;
+
+    void stopReading()
+    {
+        reading = false;
+        if (reader.joinable()) reader.join();
+    }
+};
+
+enum class Device { StoppedServer, StalledPipe };
+enum class Quit { EscapeOnMenu, CloseWindow };
+
+struct QuitCase {
+    const char* name;
+    Device device;
+    Quit quit;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StuckSoundTest : public HostileWindowTest {
+protected:
+    SoundServer server;
+    StalledPipe pipe;
+
+    // The game pointed at the test's own sound server, and at nothing else.
+    EnvChanges serverEnvironment()
+    {
+        return {{"SDL_AUDIODRIVER", "pulseaudio"},
+                {"PULSE_SERVER", server.address},
+                {"PULSE_COOKIE", server.folder + "/cookie"}};
+    }
+
+    void startServer()
+    {
+        if (!SoundServer::installed()) GTEST_SKIP() << "pulseaudio is not installed";
+        ASSERT_TRUE(server.start());
+    }
+};
+
+class StuckSoundQuitTest : public StuckSoundTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// With the game on its menu, the device stops: the server is stopped, or
+// the pipe has filled. The game window goes away, the game ends with status
+// 0 and nothing it started is left.
+TEST_P(StuckSoundQuitTest, QuittingEndsTheGameWithNothingLeft)
+{
+    const QuitCase& c = GetParam();
+    EnvChanges env;
+    if (c.device == Device::StoppedServer) {
+        startServer();
+        if (IsSkipped() || HasFatalFailure()) return;
+        env = serverEnvironment();
+    } else {
+        ASSERT_TRUE(pipe.open()) << "cannot make the pipe";
+        env = {{"SDL_DISKAUDIOFILE", pipe.path}};
+    }
+    launchIn(env, true);
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u);
+
+    if (c.device == Device::StoppedServer) {
+        ASSERT_EQ(server.playbackStreams(), 1) << "the game does not play through the test's server; "
+                                                  "output:\n"
+                                               << game.output();
+        ASSERT_TRUE(server.freeze()) << "the sound server did not stop";
+    } else {
+        ASSERT_TRUE(pipe.stall(game.pid)) << "the game's sound never waited on the full pipe";
+    }
+
+    if (c.quit == Quit::EscapeOnMenu) {
+        quitFromMenu(w);
+    } else {
+        x.sendClose(w);
+        ASSERT_TRUE(game.waitForExit(kExitMs)) << "closing the window did not end the game";
+        EXPECT_EQ(game.exitStatus, 0);
+    }
+    EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game window is still there";
+    expectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, StuckSoundQuitTest,
+    ::testing::Values(QuitCase{"StoppedServerEscape", Device::StoppedServer, Quit::EscapeOnMenu},
+                      QuitCase{"StoppedServerClose", Device::StoppedServer, Quit::CloseWindow},
+                      QuitCase{"StalledPipeEscape", Device::StalledPipe, Quit::EscapeOnMenu},
+                      QuitCase{"StalledPipeClose", Device::StalledPipe, Quit::CloseWindow}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// The sound library waits 30 s for a server that took the connection and
+// does not answer. The game asks it first and goes on without sound: the
+// window comes well before that, the output says why there is no sound,
+// and the game plays and quits as ever.
+TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
+{
+    startServer();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(server.freeze()) << "the sound server did not stop";
+    launchIn(serverEnvironment(), true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForWindowWhileRunning(kDialogTitle), 0u);
+
+    long long asked = nowMs();
+    Window w = answerQuestion("Escape");
+    ASSERT_NE(w, 0u);
+    long long opened = nowMs();
+    EXPECT_LT(opened - asked, 20000) << "the game window came " << opened - asked
+                                     << " ms after the answer";
+    EXPECT_TRUE(focus(x, w));
+    Snapshot menu = waitForPicture(w, looksLikeMenuFrame);
+    EXPECT_TRUE(looksLikeMenuFrame(menu)) << "the menu never showed";
+
+    std::string out = game.output();
+    SCOPED_TRACE("output:\n" + out);
+    EXPECT_EQ(countLines(out, "  No sound: the sound server does not answer"), 1);
+    EXPECT_EQ(countLines(out, "  Mix_LoadWAV: "), 3);
+    quitFromMenu(w);
+    expectNothingLeft();
+}
+
+}  // namespace
