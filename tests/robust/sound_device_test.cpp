@@ -201,6 +201,7 @@ TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
     Snapshot menu = waitForPicture(w, looksLikeMenuFrame);
     EXPECT_TRUE(looksLikeMenuFrame(menu)) << "the menu never showed";
 
+    ASSERT_TRUE(server.isFrozen()) << "the sound server went on while the game started";
     std::string out = game.output();
     SCOPED_TRACE("output:\n" + out);
     EXPECT_EQ(countLines(out, "  No sound: the sound server does not answer"), 1);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 bool SoundServer::installed()
 {
-    return runProgram({"sh", "-c", "command -v pulseaudio && command -v pactl"}, 10000) == 0;
+    return runProgram({"sh", "-c", "command -v pulseaudio >/dev/null && command -v pactl >/dev/null"}, 10000) == 0;
 }
 
 // The state letter of /proc/PID/stat, after the command in parentheses.
@@ -67,6 +67,10 @@ bool SoundServer::start()
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(125);
+        // A session of its own: the signals that the kernel and terminals
+        // send a whole process group (SIGCONT to a group left without a
+        // parent outside it, a Ctrl+Z) would let a stopped server go on.
+        setsid();
         setenv("HOME", folder.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -83,10 +87,11 @@ bool SoundServer::start()
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    std::string ask = "pactl -s " + shellQuoted(address) + " info >/dev/null 2>&1";
     bool ended = false;
     bool up = pollUntil([&] {
         if (waitpid(pid, nullptr, WNOHANG) == pid) ended = true;
-        return ended || runProgram({"pactl", "-s", address, "info"}, 10000) == 0;
+        return ended || runProgram({"sh", "-c", ask}, 10000) == 0;
     }, 20000, 50);
     if (ended) pid = -1;
     if (up && !ended) return true;
@@ -100,7 +105,12 @@ bool SoundServer::start()
 bool SoundServer::freeze()
 {
     if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return false;
-    return pollUntil([&] { return processState(pid) == 'T'; }, 10000, 5);
+    return pollUntil([&] { return isFrozen(); }, 10000, 5);
+}
+
+bool SoundServer::isFrozen() const
+{
+    return pid > 0 && processState(pid) == 'T';
 }
 
 void SoundServer::thaw()

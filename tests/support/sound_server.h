@@ -20,6 +20,7 @@ public:
     bool start();
     // Stops the server, or lets it go on, and returns once it has.
     bool freeze();
+    bool isFrozen() const;
     void thaw();
     // Playback streams the server has open at the moment, or -1 when it
     // cannot be asked.
