@@ -72,3 +72,9 @@ bool windowIsVisible()
 extern "C" void SDL_Quit(void)
 {
 }
+
+// The page's end of the game takes the canvas and the sound down together.
+void quitSdl()
+{
+    SDL_Quit();
+}

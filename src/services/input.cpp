@@ -91,9 +91,8 @@ static bool nextEvent(SDL_Event& event)
 #endif
 }
 
-// Which keys the display holds down; false where it cannot tell. The
-// browser's page hands over only the key events it caught itself, so
-// there no key comes down before the game has begun to listen.
+// Which keys the display holds down; false where it cannot tell, as in the
+// browser, whose page hands over only the key events it caught itself.
 static bool displayKeysDown(bool* down)
 {
 #ifdef __EMSCRIPTEN__
