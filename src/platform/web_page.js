@@ -131,9 +131,11 @@ mergeInto(LibraryManager.library, {
       var screen = document.getElementById('screen');
       if (!screen || !screen.requestFullscreen) return;
       screen.requestFullscreen({navigationUI: 'hide'}).then(function() {
-        if (navigator.keyboard && navigator.keyboard.lock)
-          return navigator.keyboard.lock(['Escape']);
-      }).catch(function(error) {
+        if (!navigator.keyboard || !navigator.keyboard.lock) return;
+        navigator.keyboard.lock(['Escape']).catch(function(error) {
+          console.log('Escape stays the browser\'s (' + error.message + '): it leaves full screen');
+        });
+      }, function(error) {
         console.log('Full screen refused (' + error.message + '); playing in the page');
       });
     },
