@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "services/gl_attributes.h"
+
 // The least an SDL 1.2 OpenGL program can do per frame: drain the events,
-// clear an 800 x 600 window and swap, with the game's 6 ms frame floor,
-// until the window system asks it to quit. The yardstick for the game's
-// start-up time and memory, with the same window set-up.
+// clear an 800 x 600 window to opaque white and swap, with the game's 6 ms
+// frame floor, until the window system asks it to quit. It asks for the
+// game's window through the game's own list of GL attributes and leaves
+// every renderer setting at its default, as an ordinary program does: the
+// yardstick for the game's start-up time, memory and paced CPU.
 
 static bool drainEvents()
 {
@@ -23,20 +27,15 @@ static void openBareWindow()
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setWindowGlAttributes();
     SDL_WM_SetCaption("bare loop", "bare loop");
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
+    setWindowSwapControl();
     if (!SDL_SetVideoMode(800, 600, 0, SDL_OPENGL)) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
     }
     glViewport(0, 0, 800, 600);
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 int main()

@@ -24,6 +24,7 @@
 #include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
+#include "services/renderer_setup.h"
 
 // Where a screen's drawing time goes: each drawing routine of the Menu,
 // Build and Drive screens timed on its own, the renderer finished before and
@@ -82,6 +83,7 @@ static void reportScreen(const char* screen, const std::function<void()>& draw)
 int main(int argc, char** argv)
 {
     if (argc > 1) gRepeats = std::max(1, atoi(argv[1]));
+    suitRendererToWindow(false);
     startUp(false);
     glDisable(GL_TEXTURE_2D);
     gNowTicks = 100000;

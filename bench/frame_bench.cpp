@@ -12,22 +12,25 @@
 #include "scenes.h"
 #include "screen_runs.h"
 #include "services/input.h"
+#include "services/renderer_setup.h"
 
 // The real game's screens in the game's own window, each against the bare
 // clear-and-swap in that same window and process, in alternating blocks, so
-// that both meet the same machine at the same moment:
-// - frames: the screen's update, drawing and swap as the game runs them,
-//   the frame clock moving on by the 6 ms floor every frame, nothing asleep;
-// - CPU: the same frames paced to the 6 ms floor as the game paces them,
-//   and the CPU time the process (the renderer's threads included) spends
-//   per second of wall time.
-// Each block starts from the scene's fixed state, so every block of a
-// screen draws the same frames.
+// that both meet the same machine at the same moment: the screen's update,
+// drawing and swap as the game runs them, the frame clock moving on by the
+// 6 ms floor every frame, nothing asleep. Each block starts from the
+// scene's fixed state, so every block of a screen draws the same frames.
 //
-// Usage: frame_bench FRAMES SECONDS OUTPUT.tsv
-//   FRAMES per screen and as many bare ones, SECONDS of paced frames each.
-// Writes "frame SCREEN UPDATE DRAW SWAP" (ms) and "cpu SCREEN CPU WALL" (s)
-// lines; the bare loop's rows are named bare-SCREEN.
+// With --paced, one screen's frames paced to the 6 ms floor as the game
+// paces them, until the window is closed or the process is ended: the
+// benchmark runner measures the CPU they keep busy from outside, against
+// the bare program's.
+//
+// Usage: frame_bench FRAMES OUTPUT.tsv
+//          FRAMES per screen and as many bare ones; writes
+//          "frame SCREEN UPDATE DRAW SWAP" (ms) lines, the bare loop's rows
+//          named bare-SCREEN
+//        frame_bench --paced SCREEN
 
 const int kBlocks = 10;
 static void measureFrames(FILE* out, const char* screen, const Scene& scene, int frames)
@@ -53,43 +56,44 @@ static void measureFrames(FILE* out, const char* screen, const Scene& scene, int
     }
 }
 
-static void measureCpu(FILE* out, const char* screen, const Scene& scene, double seconds)
+// The scene starts again every few seconds, so that the frames stay those
+// the frame times were taken from.
+[[noreturn]] static void runPaced(const Scene& scene)
 {
-    const int blocks = 4;
-    double gameCpu = 0, gameWall = 0, bareCpu = 0, bareWall = 0;
-    for (int block = 0; block < blocks; block++) {
-        for (int turn = 0; turn < 2; turn++) {
-            if ((turn == 0) == (block % 2 == 0)) {
-                scene.setUp();
-                pacedFrames(seconds / blocks, pacedGameFrame, gameCpu, gameWall);
-            } else {
-                pacedFrames(seconds / blocks, pacedBareFrame, bareCpu, bareWall);
-            }
-        }
+    const double kSceneSeconds = 2.0;
+    while (true) {
+        scene.setUp();
+        double cpu = 0.0, wall = 0.0;
+        pacedFrames(kSceneSeconds, pacedGameFrame, cpu, wall);
     }
-    fprintf(out, "cpu\t%s\t%.5f\t%.5f\n", screen, gameCpu, gameWall);
-    fprintf(out, "cpu\tbare-%s\t%.5f\t%.5f\n", screen, bareCpu, bareWall);
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        fprintf(stderr, "usage: %s FRAMES SECONDS OUTPUT.tsv\n", argv[0]);
+    suitRendererToWindow(false);
+    if (argc == 3 && strcmp(argv[1], "--paced") == 0) {
+        const Scene* scene = nullptr;
+        for (const auto& screen : kTimedScreens)
+            if (strcmp(screen[0], argv[2]) == 0) scene = &sceneNamed(screen[1]);
+        if (!scene) {
+            fprintf(stderr, "frame_bench: no screen %s\n", argv[2]);
+            return 2;
+        }
+        startUp(false);
+        runPaced(*scene);
+    }
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s FRAMES OUTPUT.tsv | --paced SCREEN\n", argv[0]);
         return 2;
     }
     int frames = atoi(argv[1]);
-    double seconds = atof(argv[2]);
-    FILE* out = fopen(argv[3], "w");
+    FILE* out = fopen(argv[2], "w");
     if (!out || frames <= 0) {
-        fprintf(stderr, "frame_bench: cannot write %s\n", argv[3]);
+        fprintf(stderr, "frame_bench: cannot write %s\n", argv[2]);
         return 2;
     }
     startUp(false);
-    for (const auto& screen : kTimedScreens) {
-        const Scene& scene = sceneNamed(screen[1]);
-        measureFrames(out, screen[0], scene, frames);
-        if (seconds > 0) measureCpu(out, screen[0], scene, seconds);
-    }
+    for (const auto& screen : kTimedScreens) measureFrames(out, screen[0], sceneNamed(screen[1]), frames);
     fclose(out);
     shutDown();
     return 0;

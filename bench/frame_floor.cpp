@@ -13,12 +13,14 @@
 #include "scenes.h"
 #include "screen_runs.h"
 #include "services/clock.h"
+#include "services/gl_state.h"
 #include "services/input.h"
+#include "services/renderer_setup.h"
 
 // How low a screen's frame can go on this renderer: each screen against
 // the bare clear-and-swap and against only the clear and that screen's
-// background grid (with the flush that follows it), in alternating blocks
-// in the same window, as frame_bench measures them. The grid is the
+// background grid, in alternating blocks in the same window, as
+// frame_bench measures them. The grid is the
 // largest fill of every screen and is drawn first, so "grid" is the
 // cheapest frame that still shows the same background.
 //
@@ -39,7 +41,7 @@ static bool gMenuGrid = false;
 static void clearAndGrid()
 {
     glLineWidth(3.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearFrame();
     glDisable(GL_TEXTURE_2D);
     if (gMenuGrid) {
         double angle = (double)gNowTicks * 0.0005;
@@ -78,6 +80,7 @@ static double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     int blocks = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    suitRendererToWindow(false);
     startUp(false);
     for (const auto& screen : kTimedScreens) {
         const Scene& scene = sceneNamed(screen[1]);

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "scenes.h"
 #include "services/text.h"
+#include "services/renderer_setup.h"
 
 // Every scene of the game drawn twice in the game's window: once as the
 // game draws it, once with its texts through the glyphs' display lists,
@@ -48,6 +49,7 @@ static void savePicture(const std::string& path, const std::vector<unsigned char
 
 int main(int argc, char** argv)
 {
+    suitRendererToWindow(false);
     startUp(false);
     int differing = 0;
     for (const Scene& scene : allScenes()) {

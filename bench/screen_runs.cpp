@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/loop.h"
 #include "scenes.h"
+#include "services/gl_state.h"
 #include "services/input.h"
 
 const Scene& sceneNamed(const char* name)
@@ -50,22 +51,24 @@ void updateBareFrame()
     }
 }
 
+// The game's own clear, to opaque white: a frame of a program that only
+// clears and swaps, in the game's window, opaque by its clear colour.
 void clearOnly()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearFrame();
+}
+
+void pacedBareFrame()
+{
+    updateBareFrame();
+    clearOnly();
+    swapWindowBuffers();
 }
 
 // The frame as the game runs it, with the time stamped where each part
 // starts and ends; everything outside the drawing and the swap counts as
 // the update. glFinish makes the software renderer finish its work inside
 // the part that asked for it.
-void pacedBareFrame()
-{
-    updateBareFrame();
-    clearOnly();
-    presentScreen();
-}
-
 FrameSample gameFrame()
 {
     double start = 0.0, drawStart = 0.0, drawn = 0.0, swapped = 0.0;
@@ -94,7 +97,7 @@ FrameSample gameFrame()
 
 FrameSample bareFrame()
 {
-    return timeFrame(updateBareFrame, clearOnly, presentScreen);
+    return timeFrame(updateBareFrame, clearOnly, swapWindowBuffers);
 }
 
 double cpuSeconds()

@@ -73,12 +73,13 @@ add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
 add_logic_tests(menu menu_tests menu/stages_test.cpp)
 add_pixel_tests(menu menu_pixel_tests menu/menu_draw_test.cpp)
 
-# src/services: frame clock, input state, window icon, sound bank and
-# bitmap text.
+# src/services: frame clock, input state, window icon, renderer settings,
+# sound bank and bitmap text.
 add_logic_tests(services services_tests
     services/clock_test.cpp
     services/input_test.cpp
-    services/icon_test.cpp)
+    services/icon_test.cpp
+    services/renderer_setup_test.cpp)
 add_logic_tests(services services_sound_tests services/sound_test.cpp)
 target_compile_definitions(services_sound_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

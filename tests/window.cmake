@@ -9,6 +9,7 @@ add_executable(window_tests
     window/full_screen_test.cpp
     window/icon_test.cpp
     window/held_keys_test.cpp
+    window/renderer_test.cpp
 )
 target_link_libraries(window_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(window_tests PRIVATE

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,6 +14,7 @@
 #include "frame_results.h"
 #include "launches.h"
 #include "logic_results.h"
+#include "paced_cpu.h"
 #include "processes.h"
 #include "reports.h"
 #include "stats.h"
@@ -31,7 +35,7 @@
 // Run from the game's folder (it reads data/ from the working directory).
 
 const int kFramesPerScreen = 1000;
-const double kPacedSeconds = 4.0;
+const double kFrameFloorMs = 6.0;
 const int kLaunches = 5;
 const CpuSet kTwoCores = {0, 1};
 const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
@@ -58,22 +62,16 @@ static double medianOf(const std::vector<Launch>& launches, double Launch::*fiel
     return median(values);
 }
 
-// Each screen against the bare loop measured beside it.
+// Each screen's frames against the bare frame measured beside them.
 static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFrames>& screens,
                              const std::string& prefix, bool twoCores)
 {
     for (const char* s : kScreens) {
         ScreenFrames& f = screens[s];
         ScreenFrames& bare = screens[std::string("bare-") + s];
-        std::string name = prefix + s;
-        if (twoCores)
-            table.addValueGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 6.0);
-        else
-            table.addRatioGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 1.25);
-        table.addRatioGoal(prefix + "frame_p99_" + s, percentile(f.total, 99), "ms",
-                           percentile(bare.total, 99), 2.0);
-        table.addRatioGoal(prefix + "cpu_paced_" + s, f.cpuPerWallSecond(), "core",
-                           bare.cpuPerWallSecond(), 1.5);
+        table.addRatioGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 1.3);
+        table.addValueGoal(prefix + "frame_p99_" + s, percentile(f.total, 99), "ms",
+                           percentile(bare.total, 99), kFrameFloorMs);
     }
     if (twoCores) return;
     for (const char* s : kScreens) {
@@ -82,6 +80,21 @@ static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFra
         table.add(prefix + "update_median_" + s, median(f.update), "ms", median(bare.update));
         table.add(prefix + "draw_median_" + s, median(f.draw), "ms", median(bare.draw));
         table.add(prefix + "swap_median_" + s, median(f.swap), "ms", median(bare.swap));
+    }
+}
+
+// The CPU each screen keeps busy at the game's pace against the bare
+// program's: the benchmark's game frames and the real game, from outside.
+static void addPacedFigures(FigureTable& table, std::map<std::string, PacedCpu>& benchFrames,
+                            std::map<std::string, PacedCpu>& realGame, const std::string& prefix)
+{
+    for (const char* s : kScreens) {
+        if (benchFrames[s].ok)
+            table.addRatioGoal(prefix + "cpu_paced_" + s, benchFrames[s].cores, "core",
+                               benchFrames[s].bareCores, 1.0);
+        if (realGame[s].ok)
+            table.addRatioGoal(prefix + "cpu_game_" + s, realGame[s].cores, "core",
+                               realGame[s].bareCores, 1.0);
     }
 }
 
@@ -101,6 +114,50 @@ static int differingScenes(const std::string& logPath, int& scenes)
         }
     }
     return differing;
+}
+
+// Scenes whose pictures in the two folders differ, the most pixels that
+// differ in one scene and the largest difference of one colour channel.
+class PictureDifference {
+public:
+    int compared = 0;
+    int scenes = 0;
+    long mostPixels = 0;
+    int mostLevels = 0;
+};
+
+static std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+static PictureDifference comparePictures(const std::string& folder, const std::string& otherFolder)
+{
+    PictureDifference d;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return d;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ppm") != 0) continue;
+        std::string a = fileText(folder + "/" + name), b = fileText(otherFolder + "/" + name);
+        if (a.empty() || a.size() != b.size()) continue;
+        d.compared++;
+        long pixels = 0;
+        // The pixels, three bytes each, follow the header's third line.
+        size_t start = 0;
+        for (int line = 0; line < 3 && start != std::string::npos; line++) start = a.find('\n', start) + 1;
+        for (size_t i = start; i + 2 < a.size(); i += 3) {
+            int most = 0;
+            for (size_t c = i; c < i + 3; c++) most = std::max(most, std::abs((int)(unsigned char)a[c] - (int)(unsigned char)b[c]));
+            pixels += most > 0;
+            d.mostLevels = std::max(d.mostLevels, most);
+        }
+        d.scenes += pixels > 0;
+        d.mostPixels = std::max(d.mostPixels, pixels);
+    }
+    closedir(dir);
+    return d;
 }
 
 static std::string machineLine()
@@ -124,7 +181,9 @@ int main()
     self[n] = 0;
     std::string bin = directoryOf(self), out = bin;
     std::string game = directoryOf(bin) + "/glidonaut";
-    for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt", "/pictures.txt"}) unlink((out + log).c_str());
+    for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt", "/pictures.txt",
+                            "/paced.log", "/paced-2cores.log"})
+        unlink((out + log).c_str());
 
     say("Logic micro-benchmarks");
     std::string logicJson = out + "/logic.json";
@@ -152,17 +211,31 @@ int main()
     runToEnd({bin + "/picture_check", out + "/pictures"}, out + "/pictures.txt");
     int scenes = 0;
     int differing = differingScenes(out + "/pictures.txt", scenes);
+    // The same scenes drawn through the picture copy of SDL's compatibility
+    // layer, as before the game's window went without it.
+    mkdir((out + "/pictures-copied").c_str(), 0755);
+    setenv("SDL12COMPAT_OPENGL_SCALING", "1", 1);
+    runToEnd({bin + "/picture_check", out + "/pictures-copied"}, out + "/pictures-copied.txt");
+    unsetenv("SDL12COMPAT_OPENGL_SCALING");
+    PictureDifference copied = comparePictures(out + "/pictures", out + "/pictures-copied");
 
     char text[160];
-    snprintf(text, sizeof text, "Each screen interleaved with the bare loop (%d frames each, %.0f s paced)",
-             kFramesPerScreen, kPacedSeconds);
+    snprintf(text, sizeof text, "Each screen interleaved with the bare frame (%d frames each)",
+             kFramesPerScreen);
     say(text);
-    std::string frames = std::to_string(kFramesPerScreen), paced = std::to_string(kPacedSeconds);
-    bool framesOk = runToEnd({bin + "/frame_bench", frames, paced, out + "/frames.tsv"},
-                             out + "/frame_bench.log");
+    std::string frames = std::to_string(kFramesPerScreen);
+    bool framesOk = runToEnd({bin + "/frame_bench", frames, out + "/frames.tsv"}, out + "/frame_bench.log");
     say("The same on two cores");
-    bool twoOk = runToEnd({bin + "/frame_bench", frames, paced, out + "/frames-2cores.tsv"},
+    bool twoOk = runToEnd({bin + "/frame_bench", frames, out + "/frames-2cores.tsv"},
                           out + "/frame_bench-2cores.log", kTwoCores);
+
+    say("CPU at the game's pace, the benchmark's frames and the real game, against the bare loop");
+    std::map<std::string, PacedCpu> pacedFrames, pacedGame, twoPacedFrames, twoPacedGame;
+    PacedCpuWatch paced{x, out + "/paced.log", bin, game, {}};
+    bool pacedOk = paced.measure(pacedFrames, pacedGame);
+    say("The same on two cores");
+    PacedCpuWatch twoPaced{x, out + "/paced-2cores.log", bin, game, kTwoCores};
+    bool twoPacedOk = twoPaced.measure(twoPacedFrames, twoPacedGame);
 
     say("Drawing time of each part of each screen");
     runToEnd({bin + "/draw_parts"}, out + "/draw-parts.txt");
@@ -188,7 +261,12 @@ int main()
     twoOk = twoOk && readFrameResults(out + "/frames-2cores.tsv", twoCores);
     if (framesOk) addScreenFigures(table, screens, "", false);
     if (twoOk) addScreenFigures(table, twoCores, "2cores_", true);
+    addPacedFigures(table, pacedFrames, pacedGame, "");
+    addPacedFigures(table, twoPacedFrames, twoPacedGame, "2cores_");
     table.addValueGoal("picture_differing_scenes", differing, "of " + std::to_string(scenes), NAN, 0);
+    table.add("picture_vs_copied_scenes", copied.scenes, "of " + std::to_string(copied.compared), NAN);
+    table.add("picture_vs_copied_pixels", copied.mostPixels, "px", NAN);
+    table.add("picture_vs_copied_levels", copied.mostLevels, "of 255", NAN);
     table.addRatioGoal("startup_first_frame", medianOf(gameLaunches, &Launch::firstFrameMs), "ms",
                        medianOf(bareLaunches, &Launch::firstFrameMs), 1.5);
     table.add("startup_question_shown", medianOf(gameLaunches, &Launch::questionShownMs), "ms", NAN);
@@ -230,5 +308,5 @@ int main()
     printf("\nFigures in %s/summary.json, picture in %s/frame-times.png, drawing time by part\n"
            "in %s/draw-parts.txt, the frame's floor in %s/frame-floor*.txt, every scene in\n"
            "%s/pictures/\n", out.c_str(), out.c_str(), out.c_str(), out.c_str(), out.c_str());
-    return logicOk && framesOk && twoOk && differing == 0 ? 0 : 1;
+    return logicOk && framesOk && twoOk && pacedOk && twoPacedOk && differing == 0 ? 0 : 1;
 }

@@ -66,7 +66,7 @@ static void fillScreenGrey(float a)
 void drawScreenPicture()
 {
     glLineWidth(3.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearFrame();
     glDisable(GL_TEXTURE_2D);
 
     float a;

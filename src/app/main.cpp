@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "platform/dialog.h"
 #include "services/screen_mode.h"
+#include "services/renderer_setup.h"
 #include "services/text.h"
 #include "services/icon.h"
 
@@ -91,8 +92,10 @@ int main(int argc, char* argv[])
     stayOffAbsentSessionBus();
     bool fullScreen = true;
     if (!askFullScreen(fullScreen)) return 0;
-    // The question changes the environment while it is up, which no other
-    // thread may read meanwhile; the faces load while SDL opens the window.
+    // The question and the renderer's settings change the environment,
+    // which no other thread may read meanwhile; the faces load while SDL
+    // opens the window.
+    suitRendererToWindow(fullScreen);
     beginLoadingFonts();
     startUp(fullScreen);
     while (!gQuit) runFrame();

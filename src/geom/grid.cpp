@@ -80,8 +80,4 @@ void drawGrid(const GridLook& look)
         glVertex2f(w, k - sy);
     }
     glEnd();
-    // The grid covers the whole screen and is the frame's largest fill: the
-    // software renderer's threads start on it, and the clear, while the
-    // rest of the frame is still being handed over.
-    glFlush();
 }

@@ -14,7 +14,7 @@ void initGlState(int width, int height)
     gluPerspective(60.0, (float)width / (float)height, 10.0, 1500.0);
     glMatrixMode(GL_MODELVIEW);
 
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_CULL_FACE);
@@ -47,17 +47,22 @@ void endOverlay2D()
     glPopMatrix();
 }
 
-// The frame is cleared to alpha 0 and blending leaves alpha below 1 where
-// it draws, but a compositor that honours a window's alpha (native
-// Wayland, or a composited X desktop giving the window an alpha visual)
-// would show the desktop through such pixels. Every frame is made opaque,
-// its alpha channel alone filled with 1, just before it is shown.
+// A compositor that honours a window's alpha (native Wayland, or a
+// composited X desktop giving the window an alpha visual) would show the
+// desktop through any pixel of alpha below 1. So the frame is cleared to
+// opaque white and nothing drawn on it writes alpha: blending by source
+// alpha never reads the destination's alpha, so every colour comes out as
+// on a frame of any alpha, and the frame is opaque without a pass of its
+// own before it is shown. The clear itself writes all four channels, which
+// the renderer does as a plain fill.
+void clearFrame()
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
 void swapWindowBuffers()
 {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     SDL_GL_SwapBuffers();
 }

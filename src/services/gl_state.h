@@ -7,5 +7,8 @@ void initGlState(int width, int height);
 void beginOverlay2D(float width, float height);
 void endOverlay2D();
 
-// Makes the frame just drawn opaque and shows it.
+// Starts a frame: the whole window opaque white, and alpha kept at 1 by
+// everything drawn after it, so that every frame shown is opaque.
+void clearFrame();
+// Shows the frame just drawn.
 void swapWindowBuffers();

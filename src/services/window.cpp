@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "geom/view.h"
+#include "services/gl_attributes.h"
 #include "platform/x11_window.h"
 
 int gScreenWidth = kScreenWidth;
@@ -63,14 +64,9 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         exit(1);
     }
 
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setWindowGlAttributes();
     SDL_WM_SetCaption(caption, kIconTitle);
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
+    setWindowSwapControl();
 
     Uint32 flags = SDL_OPENGL;
     if (fullScreen) flags |= SDL_FULLSCREEN;

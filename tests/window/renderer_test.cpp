@@ -1,0 +1,57 @@
+// The renderer's rasteriser threads in the running game. Mesa's software
+// renderer starts one per core unless told otherwise; the game asks for
+// its own number when the player has set none, and the player's number
+// stands when there is one. The renderer names its threads llvmpipe-N.
+#include "harness.h"
+
+#include <dirent.h>
+
+#include <fstream>
+
+#include "services/renderer_setup.h"
+
+namespace {
+
+int rasteriserThreads(pid_t pid)
+{
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    int count = 0;
+    while (dirent* entry = readdir(dir)) {
+        std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) count++;
+    }
+    closedir(dir);
+    return count;
+}
+
+class RendererTest : public HostileWindowTest {
+protected:
+    // The game on its menu, in a window; the threads it runs with then.
+    int threadsOnMenu(const EnvChanges& env)
+    {
+        launchIn(env, true);
+        if (HasFatalFailure() || !answerAndReachMenu()) return -1;
+        int threads = -1;
+        // The count settles once the window's renderer is up, which it is
+        // before the menu shows.
+        pollUntil([&] { return (threads = rasteriserThreads(game.pid)) > 0; }, kSettleMs);
+        return threads;
+    }
+};
+
+}  // namespace
+
+TEST_F(RendererTest, TheGameChoosesTheRasteriserThreadsWhenThePlayerDidNot)
+{
+    int threads = threadsOnMenu({{"LP_NUM_THREADS", kUnset}});
+    EXPECT_EQ(threads, kRasteriserThreads);
+}
+
+TEST_F(RendererTest, ThePlayersRasteriserThreadsStand)
+{
+    int threads = threadsOnMenu({{"LP_NUM_THREADS", "3"}});
+    EXPECT_EQ(threads, 3);
+}
