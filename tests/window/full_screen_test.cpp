@@ -314,13 +314,19 @@ TEST_P(FullScreenTest, WholePictureShowsScaledAndAClickSelectsAStage)
     expectClickStartsStageFive();
     if (HasFailure()) return;
 
-    // Back on the menu the row shows stage 5's five triangles.
+    // Back on the menu the row shows stage 5's five triangles. The pointer
+    // chose stage 5 just before the click, and the row's fade-in after a
+    // choice runs on only in the menu: the first frames back show the row
+    // still fading in, its pentagons crossing the threshold one by one.
     for (int hold : kHoldMs) {
         pressKey("Escape", hold);
         if (looksLikeMenu(waitForScreen(looksLikeMenu))) break;
     }
     Snapshot back = waitForScreen([](const Snapshot& s) {
-        return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600);
+        if (!looksLikeMenu(s)) return false;
+        for (int cx : {200, 300, 400, 500, 600})
+            if (!rowPentagonAt(s, cx)) return false;
+        return true;
     });
     for (int cx : {200, 300, 400, 500, 600})
         EXPECT_TRUE(rowPentagonAt(back, cx)) << "x = " << cx << ": " << keepPicture(back);

@@ -93,9 +93,14 @@ TEST_F(GameWindowTest, ClickOnAStageStartsThatStage)
     Snapshot intro = waitForPicture(w, looksLikeIntro);
     ASSERT_TRUE(looksLikeIntro(intro)) << "a click on stage 5 did not start a level";
 
+    // Choosing stage 5 with the pointer started the row's fade-in, which runs
+    // on only in the menu: back there, the row is still fading in at first.
     ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu));
     Snapshot menu = waitForPicture(w, [](const Snapshot& s) {
-        return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600);
+        if (!looksLikeMenu(s)) return false;
+        for (int cx : {200, 300, 400, 500, 600})
+            if (!rowPentagonAt(s, cx)) return false;
+        return true;
     });
     for (int cx : {200, 300, 400, 500, 600}) EXPECT_TRUE(rowPentagonAt(menu, cx)) << "x = " << cx;
     for (int cx : {250, 350, 450, 550}) EXPECT_FALSE(rowPentagonAt(menu, cx)) << "x = " << cx;
