@@ -96,11 +96,18 @@ protected:
         pressKey(key, kHoldMs);
     }
 
+    // The key flags are held states: a press and its release drained in
+    // the same frame leave nothing set, and under valgrind on a loaded
+    // machine one frame can outlast any fixed hold. A key whose effect the
+    // test waits for is held down until the picture shows it.
     bool holdUntil(Window w, const char* key, const std::function<bool(const Snapshot&)>& test)
     {
         for (int attempt = 0; attempt < 3; attempt++) {
-            hold(w, key);
-            if (test(waitForPicture(w, test, kSlowMs / 4))) return true;
+            focus(x, w);
+            xdotool({"keydown", key});
+            bool shown = test(waitForPicture(w, test, kSlowMs / 4));
+            xdotool({"keyup", key});
+            if (shown) return true;
         }
         return false;
     }
