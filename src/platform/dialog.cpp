@@ -7,6 +7,7 @@
 #include <future>
 
 #include "geom/view.h"
+#include "platform/display_check.h"
 #include "platform/glyphs.h"
 #include "platform/hidden_video.h"
 #include "platform/x11_window.h"
@@ -154,6 +155,17 @@ static void takeFocus()
     x11.unlock();
 }
 
+// SDL's own title can go missing (see X11Window::name); the question is
+// found by its title, so it is set once more directly.
+static void nameWindow(const char* title)
+{
+    X11Window x11;
+    if (!x11.find()) return;
+    x11.lock();
+    x11.name(title, title);
+    x11.unlock();
+}
+
 static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, DialogAnswer& answer)
 {
     if (event.button != SDL_BUTTON_LEFT) return false;
@@ -275,7 +287,10 @@ static bool showsWindows(std::string& reason)
 {
     std::string name;
     if (!onHiddenVideoDriver(name)) return true;
-    reason = "no display to ask on (only the " + name + " video driver)";
+    std::string cause = explainUnusableDisplay();
+    reason = cause.empty() ? "no display to ask on (only the " + name + " video driver; " +
+                                 displayTried() + ")"
+                           : "no display to ask on: " + cause;
     return false;
 }
 
@@ -341,6 +356,7 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
         if (icon) SDL_WM_SetIcon(icon, nullptr);
         dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
         if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
+        else nameWindow(title);
     }
     if (dialog.screen) {
         layOut(dialog, question, fontLoaded);

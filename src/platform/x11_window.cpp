@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <cstring>
 
 #include <chrono>
 
@@ -24,6 +25,22 @@ void X11Window::lock()
 void X11Window::unlock()
 {
     if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+}
+
+void X11Window::name(const char* title, const char* iconTitle)
+{
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const char* names[][2] = {{"WM_NAME", "_NET_WM_NAME"}, {"WM_ICON_NAME", "_NET_WM_ICON_NAME"}};
+    const char* texts[] = {title, iconTitle};
+    for (int i = 0; i < 2; i++) {
+        const unsigned char* text = (const unsigned char*)texts[i];
+        int length = (int)strlen(texts[i]);
+        XChangeProperty(display, window, XInternAtom(display, names[i][0], False), XA_STRING, 8,
+                        PropModeReplace, text, length);
+        XChangeProperty(display, window, XInternAtom(display, names[i][1], False), utf8, 8,
+                        PropModeReplace, text, length);
+    }
+    XFlush(display);
 }
 
 // The window a window property names, or 0.

@@ -16,6 +16,12 @@ public:
     bool find();
     void lock();
     void unlock();
+
+    // The window's title and icon title (the game's are ASCII), as Latin-1
+    // and as UTF-8, set on the window itself. SDL converts a title through
+    // the locale's character sets, which needs files of its own: a process
+    // that may not open any more files got a window without a title.
+    void name(const char* title, const char* iconTitle);
 };
 
 // Keeps a full-screen window covering the whole screen while window

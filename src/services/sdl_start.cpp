@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/display_check.h"
 #include "platform/hidden_video.h"
 #include "platform/sound_server.h"
 #include "platform/x_errors.h"
@@ -20,12 +21,18 @@
 
 // A game on a video driver that shows nothing would run on where nobody
 // can see or stop it. That counts as SDL not starting, unless that driver
-// was asked for by name.
+// was asked for by name. SDL does not say why the display would not do,
+// so the game finds out, and names the display it tried.
 static bool fellBackOnHiddenVideo()
 {
     std::string name;
     if (getenv("SDL_VIDEODRIVER") || !onHiddenVideoDriver(name)) return false;
-    SDL_SetError("No display to show the game on (only the %s video driver)", name.c_str());
+    std::string cause = explainUnusableDisplay();
+    if (!cause.empty())
+        SDL_SetError("%s", cause.c_str());
+    else
+        SDL_SetError("No display to show the game on (only the %s video driver; %s)", name.c_str(),
+                     displayTried().c_str());
     return true;
 }
 

@@ -12,16 +12,16 @@ int gScreenWidth = kScreenWidth;
 int gScreenHeight = kScreenHeight;
 
 // SDL passes the caption on to the window but keeps the icon title to
-// itself, so on X11 the title goes to the window directly once it exists.
+// itself, and its own caption can go missing (see X11Window::name), so on
+// X11 both go to the window directly once it exists.
 static const char* kIconTitle = "icon";
 
-static void giveIconTitle(const char* title)
+static void nameWindow(const char* caption, const char* iconTitle)
 {
     X11Window x11;
     if (!x11.find()) return;
     x11.lock();
-    XSetIconName(x11.display, x11.window, title);
-    XFlush(x11.display);
+    x11.name(caption, iconTitle);
     x11.unlock();
 }
 
@@ -76,7 +76,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         printf("Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
     }
-    giveIconTitle(kIconTitle);
+    nameWindow(caption, kIconTitle);
     if (fullScreen) startKeepingFullScreen();
 }
 
