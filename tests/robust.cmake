@@ -36,6 +36,7 @@ add_robust_window_test(hostile)
 add_robust_window_test(installed)
 add_robust_window_test(memcheck)
 add_robust_window_test(sound_device)
+add_robust_window_test(start_failure)
 
 # The Debian package built by `make package`, checked, and as root installed
 # with apt, started and purged. Its cases share the package build, so they

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
+#include <vector>
 
 #include "geom/view.h"
 #include "platform/display_check.h"
@@ -30,14 +32,18 @@ public:
     }
 };
 
-// Everything the window shows, and the button the mouse went down on.
+// Everything the window shows, and the button the mouse went down on: the
+// text, one entry a line, each centred with its baseline given, above one
+// or two buttons.
 class Dialog {
 public:
     SDL_Surface* screen = nullptr;
     GlyphFont font;
     bool hasFont = false;
-    const char* question = "";
+    std::vector<std::string> lines;
+    std::vector<int> baselines;
     DialogButton buttons[2];
+    int buttonCount = 2;
     int pressed = -1;
 };
 
@@ -122,9 +128,11 @@ static void drawDialog(Dialog& dialog)
 {
     SDL_Surface* s = dialog.screen;
     fill(s, 0, 0, s->w, s->h, 236, 236, 236);
-    drawText(dialog, dialog.question, (s->w - textWidth(dialog, dialog.question)) / 2, 40);
-    drawButton(dialog, 0);
-    drawButton(dialog, 1);
+    for (size_t i = 0; i < dialog.lines.size(); i++) {
+        const char* line = dialog.lines[i].c_str();
+        drawText(dialog, line, (s->w - textWidth(dialog, line)) / 2, dialog.baselines[i]);
+    }
+    for (int i = 0; i < dialog.buttonCount; i++) drawButton(dialog, i);
     SDL_UpdateRect(s, 0, 0, 0, 0);
 }
 
@@ -170,7 +178,7 @@ static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, Dialo
 {
     if (event.button != SDL_BUTTON_LEFT) return false;
     int hit = -1;
-    for (int i = 0; i < 2; i++)
+    for (int i = 0; i < dialog.buttonCount; i++)
         if (dialog.buttons[i].contains(event.x, event.y)) hit = i;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         dialog.pressed = hit;
@@ -268,7 +276,8 @@ static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::
 
 static void layOut(Dialog& dialog, const char* question, std::future<bool>& fontLoaded)
 {
-    dialog.question = question;
+    dialog.lines = {question};
+    dialog.baselines = {40};
     dialog.buttons[0].x = kDialogYesLeft;
     dialog.buttons[0].label = "Yes";
     dialog.buttons[0].answer = DialogYes;
@@ -323,8 +332,46 @@ private:
                     {"SDL_FRAMEBUFFER_ACCELERATION", "0", false}};
 };
 
-// The video is started only for the question and shut down again after
-// it, so that the game's own start of SDL begins from nothing.
+// Shows the dialog in a window of the given size until it is answered,
+// laid out once the window is open. The video is started only for it and
+// shut down again after it, so that the game's own start of SDL begins from
+// nothing.
+static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* icon, int width,
+                               int height, const std::function<void()>& layOutDialog,
+                               std::string& reason)
+{
+    StopSignals stop;
+    bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        reason = std::string("no display to ask on: ") + SDL_GetError();
+        // What the failed start left half done is undone, so that a later
+        // start of video fails again with its reason.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return stop.caught() ? DialogStopped : DialogFailed;
+    }
+
+    DialogAnswer answer = DialogFailed;
+    if (showsWindows(reason)) {
+        SDL_WM_SetCaption(title, title);
+        if (icon) SDL_WM_SetIcon(icon, nullptr);
+        dialog.screen = SDL_SetVideoMode(width, height, 32, SDL_SWSURFACE);
+        if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
+        else nameWindow(title);
+    }
+    if (dialog.screen) {
+        layOutDialog();
+        drawDialog(dialog);
+        takeFocus();
+        answer = waitForAnswer(dialog, stop, reason);
+    }
+
+    if (!videoWasOn) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    return stop.caught() ? DialogStopped : answer;
+}
+
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason)
 {
@@ -340,34 +387,64 @@ DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon
                              kQuestionFace.weight, dialog.font, fontReason);
     });
 
-    StopSignals stop;
-    bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
-        reason = std::string("no display to ask on: ") + SDL_GetError();
-        // What the failed start left half done is undone, so that a later
-        // start of video fails again with its reason.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return stop.caught() ? DialogStopped : DialogFailed;
-    }
+    return showDialog(dialog, title, icon, kDialogWidth, kDialogHeight,
+                      [&] { layOut(dialog, question, fontLoaded); }, reason);
+}
 
-    DialogAnswer answer = DialogFailed;
-    if (showsWindows(reason)) {
-        SDL_WM_SetCaption(title, title);
-        if (icon) SDL_WM_SetIcon(icon, nullptr);
-        dialog.screen = SDL_SetVideoMode(kDialogWidth, kDialogHeight, 32, SDL_SWSURFACE);
-        if (!dialog.screen) reason = std::string("cannot open a window: ") + SDL_GetError();
-        else nameWindow(title);
-    }
-    if (dialog.screen) {
-        layOut(dialog, question, fontLoaded);
-        drawDialog(dialog);
-        takeFocus();
-        answer = waitForAnswer(dialog, stop, reason);
-    }
+// The message's lines: words are kept whole, each line at most this wide
+// (a word wider than that gets a line of its own).
+const int kMessageLineWidth = 480;   // px
+const int kMessageMargin = 18;       // px around the text and below the button
 
-    if (!videoWasOn) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+static std::vector<std::string> wrap(const Dialog& dialog, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line, word;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        word = text.substr(at, end - at);
+        at = end + 1;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(dialog, longer.c_str()) > kMessageLineWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
     }
-    return stop.caught() ? DialogStopped : answer;
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool showMessage(const char* title, const char* message, SDL_Surface* icon, std::string& reason)
+{
+    // The window's size follows the text, so the face is loaded first.
+    Dialog dialog;
+    std::string fontReason;
+    if (!loadGlyphFont(kGameFontFace, kQuestionFace.height, kQuestionFace.width,
+                       kQuestionFace.weight, dialog.font, fontReason)) {
+        reason = "no font for the text: " + fontReason;
+        return false;
+    }
+    dialog.hasFont = true;
+    dialog.lines = wrap(dialog, message);
+    int lineHeight = dialog.font.ascent + dialog.font.descent + 3;
+    int width = kDialogWidth;
+    for (size_t i = 0; i < dialog.lines.size(); i++) {
+        int w = textWidth(dialog, dialog.lines[i].c_str()) + 2 * kMessageMargin;
+        if (w > width) width = w;
+        dialog.baselines.push_back(kMessageMargin + dialog.font.ascent + int(i) * lineHeight);
+    }
+    dialog.buttonCount = 1;
+    dialog.buttons[0].label = "OK";
+    dialog.buttons[0].answer = DialogYes;
+    dialog.buttons[0].x = (width - kDialogButtonWidth) / 2;
+    dialog.buttons[0].y = kMessageMargin + int(dialog.lines.size()) * lineHeight + kMessageMargin / 2;
+    int height = dialog.buttons[0].y + kDialogButtonHeight + kMessageMargin;
+
+    SoftwareRendering software;
+    DialogAnswer answer = showDialog(dialog, title, icon, width, height, [] {}, reason);
+    return answer != DialogFailed || dialog.screen != nullptr;
 }

@@ -29,3 +29,9 @@ struct SDL_Surface;
 // before.
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason);
+
+// Shows a message in a window like the question's, with one button, OK,
+// until the player presses it, presses Return or Escape or closes the
+// window (a stop signal ends it too). False, with the reason, when no
+// window could be shown.
+bool showMessage(const char* title, const char* message, SDL_Surface* icon, std::string& reason);

@@ -17,6 +17,7 @@
 #include "platform/sound_server.h"
 #include "platform/x_errors.h"
 #include "services/icon.h"
+#include "services/start_failure.h"
 #include "services/window.h"
 
 // A game on a video driver that shows nothing would run on where nobody
@@ -80,15 +81,9 @@ static bool startSdl()
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
     endOnLostDisplay();
-    if (!startSdl()) {
-        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
-        exit(1);
-    }
+    if (!startSdl()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
     atexit(SDL_Quit);
-    if (fellBackOnHiddenVideo()) {
-        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
-        exit(1);
-    }
+    if (fellBackOnHiddenVideo()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
 
     // SDL takes the icon only before the window exists.
     SDL_Surface* icon = loadIcon();

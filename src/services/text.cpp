@@ -140,6 +140,12 @@ static LoadedFace takeFace(std::future<LoadedFace>& pending, FaceRequest request
     return loadFace(request);
 }
 
+void finishLoadingFonts()
+{
+    for (std::future<LoadedFace>* pending : {&gLargeFace, &gSmallFace})
+        if (pending->valid()) pending->wait();
+}
+
 // A font that cannot be found leaves its glyphs empty: the game runs on
 // with invisible text.
 static unsigned int createFont(Font& font, const LoadedFace& face)

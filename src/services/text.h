@@ -18,6 +18,10 @@ extern unsigned int gSmallFontBase;
 // fonts in the GL context.
 void beginLoadingFonts();
 void createFonts();
+// Waits until the face tasks have ended, for a start that ends before the
+// window opens and then changes the environment, which no other thread
+// may read meanwhile.
+void finishLoadingFonts();
 void drawTextLarge(const char* text, int x, int y);
 void drawTextSmall(const char* text, int x, int y);
 int measureTextLarge(const char* text);

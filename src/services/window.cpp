@@ -7,6 +7,7 @@
 #include "geom/view.h"
 #include "services/gl_attributes.h"
 #include "platform/x11_window.h"
+#include "services/start_failure.h"
 
 int gScreenWidth = kScreenWidth;
 int gScreenHeight = kScreenHeight;
@@ -59,10 +60,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
 {
     (void)bpp;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    if (!info) {
-        printf("Couldn't get video information: %s\n", SDL_GetError());
-        exit(1);
-    }
+    if (!info) endStartUp("Couldn't get video information: %s\n", SDL_GetError());
 
     setWindowGlAttributes();
     SDL_WM_SetCaption(caption, kIconTitle);
@@ -72,10 +70,8 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     if (fullScreen) flags |= SDL_FULLSCREEN;
     // Without a window there is no GL context, and every GL call after
     // this would go nowhere; the game cannot run on.
-    if (!SDL_SetVideoMode(width, height, info->vfmt->BitsPerPixel, flags)) {
-        printf("Couldn't set video mode: %s\n", SDL_GetError());
-        exit(1);
-    }
+    if (!SDL_SetVideoMode(width, height, info->vfmt->BitsPerPixel, flags))
+        endStartUp("Couldn't set video mode: %s\n", SDL_GetError());
     nameWindow(caption, kIconTitle);
     if (fullScreen) startKeepingFullScreen();
 }

@@ -113,13 +113,21 @@ bool GameProcess::start(DataFolder data)
 
 // Standard input, output and error as the test asked for them; false when
 // they cannot be set up.
-static bool setUpStreams(const GameProcess& game, int brokenPipe)
+static bool setUpStreams(const GameProcess& game, int brokenPipe, const std::string& terminal)
 {
     int out = open(game.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open((game.workDir + "/errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) return false;
-    if (game.outputTo == OutputTo::BrokenPipe) dup2(brokenPipe, 1);
-    else dup2(out, 1);
+    if (game.outputTo == OutputTo::BrokenPipe) {
+        dup2(brokenPipe, 1);
+    } else if (game.outputTo == OutputTo::Terminal) {
+        int t = open(terminal.c_str(), O_WRONLY | O_NOCTTY);
+        if (t < 0) return false;
+        dup2(t, 1);
+        close(t);
+    } else {
+        dup2(out, 1);
+    }
     dup2(err, 2);
     close(out);
     close(err);
@@ -138,6 +146,12 @@ bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
     // writes a line.
     int pipeEnds[2] = {-1, -1};
     if (outputTo == OutputTo::BrokenPipe && pipe(pipeEnds) != 0) return false;
+    std::string terminalPath;
+    if (outputTo == OutputTo::Terminal) {
+        if (terminal < 0) terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return false;
+        terminalPath = ptsname(terminal);
+    }
     pid_t parent = getpid();
     pid = fork();
     if (pid < 0) return false;
@@ -156,7 +170,7 @@ bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
             else
                 setenv(change.first.c_str(), change.second.c_str(), 1);
         }
-        if (!setUpStreams(*this, pipeEnds[1])) _exit(126);
+        if (!setUpStreams(*this, pipeEnds[1], terminalPath)) _exit(126);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -238,6 +252,7 @@ std::string describeProcess(int pid)
 GameProcess::~GameProcess()
 {
     kill();
+    if (terminal >= 0) close(terminal);
     if (!workDir.empty()) {
         std::error_code error;
         fs::remove_all(workDir, error);

@@ -23,8 +23,10 @@ int runProgram(const std::vector<std::string>& argv, int timeoutMs);
 enum class DataFolder { Linked, Missing };
 
 // Where the game's standard output goes: the file outputPath, nowhere (the
-// descriptor closed, as `>&-` does) or a pipe whose reader has gone.
-enum class OutputTo { File, Closed, BrokenPipe };
+// descriptor closed, as `>&-` does), a pipe whose reader has gone, or a
+// terminal, as in a shell (a pseudo-terminal the test holds open and
+// leaves unread).
+enum class OutputTo { File, Closed, BrokenPipe, Terminal };
 
 // The game (or another program in its place: the installed launcher,
 // valgrind) running as a child process in a fresh temporary directory, with
@@ -50,6 +52,7 @@ public:
     std::string outputPath;
     std::string audioPath;
     OutputTo outputTo = OutputTo::File;
+    int terminal = -1;         // the pseudo-terminal's controlling end, for OutputTo::Terminal
     bool closeInput = false;   // standard input closed, as `<&-` does
     bool closeErrors = false;  // standard error closed, as `2>&-` does
 

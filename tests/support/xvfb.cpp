@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool XvfbDisplay::start(int width, int height)
+bool XvfbDisplay::start(int width, int height, const std::vector<std::string>& options)
 {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::string number;
-    if (!server.start({"Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp",
-                       "-noreset", "+extension", "GLX"},
-                      number)) {
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp",
+                                     "-noreset", "+extension", "GLX"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    if (!server.start(argv, number)) {
         fprintf(stderr, "Xvfb did not start (is the xvfb package installed?)\n");
         return false;
     }

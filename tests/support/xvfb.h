@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "announcing_server.h"
 
@@ -16,7 +17,9 @@ public:
     // in its own process is kept off the machine's session bus, and from
     // starting one, as the game is when the kit starts it. False (with the
     // reason on stderr) when Xvfb cannot be started.
-    bool start(int width = 1024, int height = 768);
+    // Options given after the kit's own take their place: "-extension GLX"
+    // for a server without OpenGL, "-auth FILE" for one that wants a key.
+    bool start(int width = 1024, int height = 768, const std::vector<std::string>& options = {});
     void stop();
     ~XvfbDisplay() { stop(); }
 };
