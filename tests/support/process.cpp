@@ -132,6 +132,10 @@ static bool setUpStreams(const GameProcess& game, int brokenPipe, const std::str
     close(out);
     close(err);
     if (brokenPipe >= 0) close(brokenPipe);
+    // Only the three standard files go to the game, as from a desktop's
+    // launcher: not the job server's pipes or whatever else the test
+    // runner left open, which would count against a limit of open files.
+    close_range(3, ~0u, 0);
     if (game.closeInput) close(0);
     if (game.outputTo == OutputTo::Closed) close(1);
     if (game.closeErrors) close(2);
