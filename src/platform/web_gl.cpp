@@ -458,6 +458,13 @@ bool webGlReady()
     return gGl.ready;
 }
 
+// The browser shows the canvas when the frame's callback returns; the swap
+// hands what the frame drew to WebGL before that.
+extern "C" void SDL_GL_SwapBuffers(void)
+{
+    flushBatch();
+}
+
 extern "C" {
 
 void glBegin(GLenum mode)

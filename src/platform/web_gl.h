@@ -9,6 +9,9 @@
 bool webGlStart();
 bool webGlReady();
 
+// SDL's buffer swap, in the browser: the frame's batch goes to WebGL.
+extern "C" void SDL_GL_SwapBuffers(void);
+
 // The WebGL end of the layer (web_gl.js). Each draw is a list of
 // triangles, kFloatsPerVertex floats a vertex: the window position in
 // pixels (y up), the colour clamped to 0..1, four coverage terms and

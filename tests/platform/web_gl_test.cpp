@@ -121,10 +121,11 @@ Box boxOf(const std::vector<Vertex>& v)
 }
 
 // A whole frame of primitives reaches WebGL as one draw, not one per
-// glBegin.
+// glBegin, at the latest when the frame is swapped.
 TEST_F(WebGlTest, AFrameIsOneDraw)
 {
     glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     for (int i = 0; i < 100; i++) line(0, (float)i, 800, (float)i);
     glBegin(GL_TRIANGLE_FAN);
     for (int k = 0; k < 6; k++) glVertex2f(400.0f + k, 300.0f + k * k);
@@ -133,7 +134,8 @@ TEST_F(WebGlTest, AFrameIsOneDraw)
     glBegin(GL_POINTS);
     glVertex2f(10, 10);
     glEnd();
-    glFinish();
+    EXPECT_TRUE(gRecorded.draws.empty());
+    SDL_GL_SwapBuffers();
     EXPECT_EQ(gRecorded.clears, 1);
     EXPECT_EQ(gRecorded.draws.size(), 1u);
 }
