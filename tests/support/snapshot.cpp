@@ -52,3 +52,21 @@ bool Snapshot::writePpm(const std::string& path) const
     for (const Rgb& p : pixels) out.put(char(p.r)).put(char(p.g)).put(char(p.b));
     return bool(out);
 }
+
+bool Snapshot::readPpm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    in >> magic >> w >> h >> maxValue;
+    in.get();
+    if (!in || magic != "P6" || w <= 0 || h <= 0 || maxValue != 255) return false;
+    std::vector<unsigned char> bytes(size_t(w) * h * 3);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
+    left = top = 0;
+    width = w;
+    height = h;
+    pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = Rgb{bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+    return true;
+}

@@ -28,4 +28,7 @@ public:
     int countBelow(int x0, int y0, int x1, int y1, int luminance) const;
     // Writes the picture as a binary PPM; false when it cannot.
     bool writePpm(const std::string& path) const;
+    // Reads a binary PPM of 8-bit channels, as writePpm and the picture
+    // check write them, in place of the picture; false when it cannot.
+    bool readPpm(const std::string& path);
 };

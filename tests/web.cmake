@@ -1,0 +1,38 @@
+# The browser game in a real headless Chromium: the page served from a
+# server of the test's own, played by real clicks and keys, its pictures
+# against the native game's. tests/web/driver.mjs drives the browser with
+# the npm packages that scripts/install-deps.sh installs beside it; `make
+# web` builds the game into build/web. The scene pictures need the picture
+# check of the benchmarks.
+find_package(nlohmann_json REQUIRED)
+
+add_library(web_support STATIC web/browser.cpp)
+target_include_directories(web_support PUBLIC web)
+target_link_libraries(web_support PUBLIC test_support nlohmann_json::nlohmann_json)
+target_compile_definitions(web_support PRIVATE
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    GLIDONAUT_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
+
+set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
+add_executable(web_tests web/scenes_test.cpp)
+target_link_libraries(web_tests PRIVATE web_support bench_world GTest::gtest_main)
+target_compile_definitions(web_tests PRIVATE
+    GLIDONAUT_WEB_PICTURES="${WEB_PICTURES}"
+    GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
+    GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>")
+add_dependencies(web_tests picture_check picture_check_textless)
+
+# The native pictures are drawn once, before the scenes that compare with
+# them. Each test starts a browser of its own.
+gtest_discover_tests(web_tests
+    TEST_FILTER "WebNativePictures.*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 LABELS web FIXTURES_SETUP web_native_pictures)
+gtest_discover_tests(web_tests
+    TEST_FILTER "EveryScene/*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 LABELS web FIXTURES_REQUIRED web_native_pictures)
+gtest_discover_tests(web_tests
+    TEST_FILTER "-WebNativePictures.*:EveryScene/*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 LABELS web)

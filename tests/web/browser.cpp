@@ -1,0 +1,213 @@
+#include "browser.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "waiting.h"
+
+const char* const kWebFolder = GLIDONAUT_WEB_FOLDER;
+
+namespace fs = std::filesystem;
+
+bool BrowserPage::start(const std::string& webFolder)
+{
+    fs::path driver = fs::path(GLIDONAUT_SOURCE_DIR) / "tests/web/driver.mjs";
+    if (!fs::exists(driver.parent_path() / "node_modules/puppeteer-core")) {
+        error = "puppeteer-core is not installed in tests/web: run scripts/install-deps.sh (make deps)";
+        return false;
+    }
+    if (!fs::exists(fs::path(webFolder) / "index.html")) {
+        error = "no browser game in " + webFolder + ": run make web";
+        return false;
+    }
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        error = "no pipes for the driver";
+        return false;
+    }
+    std::string node = "node", script = driver.string(), folder = webFolder;
+    pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) {
+        error = "cannot fork";
+        return false;
+    }
+    if (pid == 0) {
+        // Puppeteer closes its browser on SIGTERM: the driver gets one when
+        // the test process dies, however it dies.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        char* argv[] = {node.data(), script.data(), folder.data(), nullptr};
+        execvp(argv[0], argv);
+        fprintf(stderr, "cannot run node: %s\n", strerror(errno));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toDriver = in[1];
+    fromDriver = out[0];
+    signal(SIGPIPE, SIG_IGN);
+
+    // The driver says where it serves once the browser is up.
+    std::string line;
+    if (!readLine(line, 180000)) {
+        error = "the browser driver said nothing: " + error;
+        return false;
+    }
+    nlohmann::json reply = nlohmann::json::parse(line, nullptr, false);
+    if (reply.is_discarded() || !reply.value("ok", false)) {
+        error = reply.is_discarded() ? line : reply.value("error", line);
+        return false;
+    }
+    origin = reply["value"].get<std::string>();
+    return true;
+}
+
+bool BrowserPage::readLine(std::string& line, int timeoutMs)
+{
+    long long end = nowMs() + timeoutMs;
+    while (true) {
+        size_t newline = pending.find('\n');
+        if (newline != std::string::npos) {
+            line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            return true;
+        }
+        long long left = end - nowMs();
+        if (left <= 0) {
+            error = "no answer from the browser driver within " + std::to_string(timeoutMs) + " ms";
+            return false;
+        }
+        pollfd p{fromDriver, POLLIN, 0};
+        int ready = poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[65536];
+        ssize_t n = read(fromDriver, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "the browser driver ended";
+            return false;
+        }
+        pending.append(buffer, size_t(n));
+    }
+}
+
+nlohmann::json BrowserPage::call(const nlohmann::json& command, int timeoutMs)
+{
+    if (toDriver < 0) {
+        error = "the browser is not running";
+        return nullptr;
+    }
+    std::string text = command.dump() + "\n";
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = write(toDriver, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "the browser driver is gone";
+            return nullptr;
+        }
+        done += size_t(n);
+    }
+    std::string line;
+    if (!readLine(line, timeoutMs)) return nullptr;
+    nlohmann::json reply = nlohmann::json::parse(line, nullptr, false);
+    if (reply.is_discarded()) {
+        error = "the driver said: " + line;
+        return nullptr;
+    }
+    if (!reply.value("ok", false)) {
+        error = command.value("cmd", "") + ": " + reply.value("error", std::string("failed"));
+        return nullptr;
+    }
+    error.clear();
+    return reply["value"];
+}
+
+bool BrowserPage::open(const std::string& pathAndQuery)
+{
+    call({{"cmd", "open"}, {"path", pathAndQuery}});
+    return error.empty();
+}
+
+nlohmann::json BrowserPage::eval(const std::string& expression)
+{
+    return call({{"cmd", "eval"}, {"expr", expression}});
+}
+
+bool BrowserPage::waitFor(const std::string& expression, int timeoutMs)
+{
+    call({{"cmd", "waitFor"}, {"expr", expression}, {"timeoutMs", timeoutMs}}, timeoutMs + 60000);
+    return error.empty();
+}
+
+bool BrowserPage::click(const std::string& selector)
+{
+    call({{"cmd", "click"}, {"selector", selector}});
+    return error.empty();
+}
+
+bool BrowserPage::clickAt(int x, int y)
+{
+    call({{"cmd", "clickAt"}, {"x", x}, {"y", y}});
+    return error.empty();
+}
+
+bool BrowserPage::press(const std::string& keysym, int holdMs)
+{
+    call({{"cmd", "key"}, {"key", keysym}, {"holdMs", holdMs}});
+    return error.empty();
+}
+
+Snapshot BrowserPage::canvas()
+{
+    Snapshot s;
+    char name[] = "/tmp/glidonaut-canvas-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return s;
+    close(fd);
+    call({{"cmd", "shot"}, {"file", name}});
+    if (error.empty() && !s.readPpm(name)) error = "the canvas picture could not be read";
+    unlink(name);
+    return s;
+}
+
+std::vector<std::string> BrowserPage::problems()
+{
+    std::vector<std::string> list;
+    nlohmann::json value = call({{"cmd", "problems"}});
+    if (!value.is_array()) return {"the page's problems could not be read: " + error};
+    for (const auto& item : value) list.push_back(item.get<std::string>());
+    return list;
+}
+
+void BrowserPage::stop()
+{
+    if (pid <= 0) return;
+    call({{"cmd", "close"}}, 60000);
+    if (toDriver >= 0) close(toDriver);
+    toDriver = -1;
+    int status;
+    bool ended = pollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000, 50);
+    if (!ended) {
+        // SIGTERM first: the driver then closes its browser.
+        kill(pid, SIGTERM);
+        if (!pollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000, 50)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    if (fromDriver >= 0) close(fromDriver);
+    fromDriver = -1;
+    pid = -1;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "snapshot.h"
+
+// The built browser game in a real headless Chromium, for the browser tests
+// and benchmarks: driver.mjs (beside this file) serves the game's folder on
+// 127.0.0.1 and drives one page of it with Puppeteer; this end sends it one
+// command at a time. Everything that went wrong on the page (console errors,
+// uncaught exceptions, failed requests) is kept for problems(). The driver
+// and its browser die with the test process and are ended with the object.
+class BrowserPage {
+public:
+    pid_t pid = -1;
+    std::string origin;   // where the game is served: http://127.0.0.1:PORT
+    std::string error;    // why the last call failed
+
+    // The server on the folder and the browser started; false (with the
+    // reason in error) when either cannot start.
+    bool start(const std::string& webFolder);
+    // Loads the page (a path and query in the folder) in a fresh tab.
+    bool open(const std::string& pathAndQuery);
+    // One command of driver.mjs; its value, or null with error set.
+    nlohmann::json call(const nlohmann::json& command, int timeoutMs = 180000);
+
+    // The value of a JavaScript expression in the page.
+    nlohmann::json eval(const std::string& expression);
+    // Polls the expression in the page until it is true; false on timeout.
+    bool waitFor(const std::string& expression, int timeoutMs);
+    // A real click on an element, or on a point of the game's picture in
+    // canvas pixels; a key by its X keysym name, held for holdMs.
+    bool click(const std::string& selector);
+    bool clickAt(int x, int y);
+    bool press(const std::string& keysym, int holdMs = 60);
+    // What the player sees of the canvas; invalid when it cannot be taken.
+    Snapshot canvas();
+    // Everything that went wrong on the page so far.
+    std::vector<std::string> problems();
+
+    void stop();
+    ~BrowserPage() { stop(); }
+
+private:
+    int toDriver = -1;
+    int fromDriver = -1;
+    std::string pending;   // read from the driver beyond the last line
+
+    bool readLine(std::string& line, int timeoutMs);
+};
+
+// The folder `make web` builds the browser game into.
+extern const char* const kWebFolder;

@@ -1,0 +1,337 @@
+// The browser end of the browser tests and benchmarks: serves the built web
+// game from a folder on 127.0.0.1, drives one headless Chromium page of it
+// and answers commands, one JSON object a line on standard input, with one
+// JSON line each on standard output: {"ok": true, "value": ...} or
+// {"ok": false, "error": "..."}. Everything that goes wrong on the page (a
+// console error, an uncaught exception, a request that failed or was
+// answered with an error) is kept for the "problems" command.
+//
+// Usage: node driver.mjs FOLDER
+// Chromium is the one named by GLIDONAUT_CHROMIUM, else the first of
+// chromium, chromium-browser, google-chrome on the PATH.
+
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const folder = path.resolve(process.argv[2] || '.');
+
+const kTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream',
+    '.json': 'application/json',
+    '.png': 'image/png',
+    '.ico': 'image/x-icon',
+    '.svg': 'image/svg+xml',
+    '.bmp': 'image/bmp',
+    '.ogg': 'audio/ogg',
+    '.zip': 'application/zip',
+};
+
+// Every request the server answered, in order: the page's whole download.
+const served = [];
+const problems = [];
+const consoleLines = [];
+
+function startServer() {
+    const server = http.createServer((request, response) => {
+        const url = new URL(request.url, 'http://127.0.0.1');
+        const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
+        const file = path.resolve(folder, relative);
+        let body;
+        if (file.startsWith(folder + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())
+            body = fs.readFileSync(file);
+        if (!body) {
+            problems.push(`the server has no ${url.pathname}`);
+            response.writeHead(404, {'Content-Type': 'text/plain'});
+            response.end('not found');
+            return;
+        }
+        served.push({path: relative, bytes: body.length, gzipBytes: zlib.gzipSync(body, {level: 9}).length});
+        response.writeHead(200, {
+            'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+            'Content-Length': body.length,
+            'Cache-Control': 'no-store',
+        });
+        response.end(body);
+    });
+    return new Promise((resolve, reject) => {
+        server.on('error', reject);
+        // Port 0: the system picks a free one, so tests can run side by side.
+        server.listen(0, '127.0.0.1', () => resolve(server));
+    });
+}
+
+function findChromium() {
+    const named = process.env.GLIDONAUT_CHROMIUM;
+    if (named) return named;
+    for (const dir of (process.env.PATH || '').split(':')) {
+        for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+            const candidate = path.join(dir || '.', name);
+            try {
+                fs.accessSync(candidate, fs.constants.X_OK);
+                return candidate;
+            } catch {}
+        }
+    }
+    throw new Error('no Chromium found: install the chromium package or set GLIDONAUT_CHROMIUM');
+}
+
+// Installed before any of the page's own scripts: a tap that hears what
+// reaches the speakers, and counts of the callbacks the page's loop runs on.
+//
+// The tap: every node connected to a context's destination is also
+// connected to a recorder of that context, which keeps the loudest sample
+// of each block it hears and when it heard it (performance.now()).
+function pageProbes() {
+    const tap = {blocks: 0, loud: []};
+    window.glidonautTestTap = tap;
+    const connect = AudioNode.prototype.connect;
+    const recorders = new WeakMap();
+    function recorderOf(context) {
+        let recorder = recorders.get(context);
+        if (recorder) return recorder;
+        recorder = context.createScriptProcessor(1024, 2, 2);
+        recorder.onaudioprocess = (event) => {
+            let loudest = 0;
+            for (let c = 0; c < event.inputBuffer.numberOfChannels; c++) {
+                for (const sample of event.inputBuffer.getChannelData(c)) loudest = Math.max(loudest, Math.abs(sample));
+                event.outputBuffer.getChannelData(c).fill(0);
+            }
+            tap.blocks++;
+            if (loudest > 0.02) tap.loud.push({at: performance.now(), loudest});
+        };
+        recorders.set(context, recorder);
+        connect.call(recorder, context.destination);
+        return recorder;
+    }
+    AudioNode.prototype.connect = function (destination, ...rest) {
+        const result = connect.call(this, destination, ...rest);
+        if (destination instanceof AudioDestinationNode) connect.call(this, recorderOf(destination.context));
+        return result;
+    };
+
+    const calls = {animationFrames: 0, timeouts: 0, intervals: 0};
+    window.glidonautTestCalls = calls;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => raf((t) => { calls.animationFrames++; callback(t); });
+    const setTimeoutOriginal = window.setTimeout.bind(window);
+    window.setTimeout = (callback, ...rest) =>
+        setTimeoutOriginal(typeof callback === 'function' ? (...a) => { calls.timeouts++; callback(...a); } : callback, ...rest);
+    const setIntervalOriginal = window.setInterval.bind(window);
+    window.setInterval = (callback, ...rest) =>
+        setIntervalOriginal(typeof callback === 'function' ? (...a) => { calls.intervals++; callback(...a); } : callback, ...rest);
+}
+
+let browser, page, server, origin, profile;
+
+async function launch() {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glidonaut-chromium-'));
+    const args = [
+        '--headless',
+        '--hide-scrollbars',
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        '--autoplay-policy=no-user-gesture-required',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+        '--disable-quic',
+        // The pictures are compared pixel by pixel: no colour conversion.
+        '--force-color-profile=srgb',
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox refuses to start as root; anyone else keeps it.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({
+        executablePath: findChromium(),
+        // The headless switch is ours, so that Puppeteer adds none of its
+        // own (its headless mode also mutes the page's sound).
+        headless: false,
+        args,
+        protocolTimeout: 300000,
+        timeout: 120000,
+    });
+}
+
+async function open({path: relative = 'index.html', width = 1024, height = 768}) {
+    if (page) await page.close();
+    page = await browser.newPage();
+    await page.setViewport({width, height, deviceScaleFactor: 1});
+    page.setDefaultTimeout(120000);
+    page.on('console', (message) => {
+        consoleLines.push(`${message.type()}: ${message.text()}`);
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    page.on('requestfailed', (request) =>
+        problems.push(`request failed: ${request.url()} (${request.failure()?.errorText})`));
+    page.on('response', (response) => {
+        if (response.status() >= 400) problems.push(`request answered ${response.status()}: ${response.url()}`);
+    });
+    await page.evaluateOnNewDocument(pageProbes);
+    served.length = 0;
+    await page.goto(`${origin}/${relative}`, {waitUntil: 'load', timeout: 120000});
+    return page.url();
+}
+
+// The canvas's rectangle in the page's viewport.
+async function canvasBox() {
+    const box = await page.$eval('#canvas', (c) => {
+        const r = c.getBoundingClientRect();
+        return {x: r.left, y: r.top, width: r.width, height: r.height, pixelsWide: c.width, pixelsHigh: c.height};
+    });
+    return box;
+}
+
+// What the player sees of the canvas, as a PPM file of the canvas's own
+// size (its CSS size, which is 800 x 600 unless the page is full screen).
+async function shot({file}) {
+    const box = await canvasBox();
+    const png = await page.screenshot({
+        type: 'png',
+        clip: {x: box.x, y: box.y, width: box.width, height: box.height},
+        captureBeyondViewport: false,
+    });
+    const {width, height, rgb} = decodePng(png);
+    fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), rgb]));
+    return {width, height};
+}
+
+// A PNG as Chromium writes its screenshots: 8 bits a channel, RGB or RGBA,
+// not interlaced.
+function decodePng(png) {
+    let offset = 8, width = 0, height = 0, colourType = 0;
+    const data = [];
+    while (offset < png.length) {
+        const length = png.readUInt32BE(offset);
+        const type = png.toString('ascii', offset + 4, offset + 8);
+        const body = png.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            colourType = body[9];
+            if (body[8] !== 8 || body[12] !== 0 || (colourType !== 2 && colourType !== 6))
+                throw new Error(`unexpected screenshot format (depth ${body[8]}, colour ${colourType})`);
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const channels = colourType === 6 ? 4 : 3;
+    const stride = width * channels;
+    const rows = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; y++) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; i++) {
+            const left = i >= channels ? rows[y * stride + i - channels] : 0;
+            const up = y > 0 ? rows[(y - 1) * stride + i] : 0;
+            const upLeft = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
+            let predictor = 0;
+            if (filter === 1) predictor = left;
+            else if (filter === 2) predictor = up;
+            else if (filter === 3) predictor = (left + up) >> 1;
+            else if (filter === 4) {
+                const p = left + up - upLeft;
+                const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+                predictor = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+            }
+            rows[y * stride + i] = (line[i] + predictor) & 0xff;
+        }
+    }
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let p = 0; p < width * height; p++) rows.copy(rgb, p * 3, p * channels, p * channels + 3);
+    return {width, height, rgb};
+}
+
+const kKeys = {
+    space: 'Space', Return: 'Enter', Escape: 'Escape', Left: 'ArrowLeft', Right: 'ArrowRight',
+    Up: 'ArrowUp', Down: 'ArrowDown', r: 'KeyR',
+};
+
+const commands = {
+    open,
+    eval: async ({expr}) => page.evaluate(expr),
+    // Polls the expression in the page until it is true; its value.
+    waitFor: async ({expr, timeoutMs = 60000}) => {
+        const handle = await page.waitForFunction(expr, {timeout: timeoutMs, polling: 50});
+        return handle.jsonValue();
+    },
+    click: async ({selector}) => {
+        await page.click(selector);
+        return true;
+    },
+    // A click at a point of the game's picture, given in canvas pixels.
+    clickAt: async ({x, y}) => {
+        const box = await canvasBox();
+        await page.mouse.click(box.x + (x * box.width) / box.pixelsWide, box.y + (y * box.height) / box.pixelsHigh);
+        return true;
+    },
+    // The key by its X keysym name, held for holdMs.
+    key: async ({key, holdMs = 60}) => {
+        const name = kKeys[key] || key;
+        await page.keyboard.down(name);
+        await new Promise((resolve) => setTimeout(resolve, holdMs));
+        await page.keyboard.up(name);
+        return true;
+    },
+    shot,
+    canvasBox,
+    problems: async () => problems,
+    console: async () => consoleLines,
+    served: async () => served,
+    reload: async () => {
+        served.length = 0;
+        await page.reload({waitUntil: 'load', timeout: 120000});
+        return true;
+    },
+    close: async () => {
+        await browser.close();
+        server.close();
+        fs.rmSync(profile, {recursive: true, force: true});
+        return true;
+    },
+};
+
+function reply(message) {
+    process.stdout.write(JSON.stringify(message) + '\n');
+}
+
+server = await startServer();
+origin = `http://127.0.0.1:${server.address().port}`;
+try {
+    await launch();
+    reply({ok: true, value: origin});
+} catch (error) {
+    reply({ok: false, error: `Chromium did not start: ${error.message}`});
+    process.exit(1);
+}
+
+// One command at a time, in order.
+const lines = readline.createInterface({input: process.stdin});
+for await (const line of lines) {
+    if (!line.trim()) continue;
+    let message, request;
+    try {
+        request = JSON.parse(line);
+        const command = commands[request.cmd];
+        if (!command) throw new Error(`no command ${request.cmd}`);
+        message = {ok: true, value: (await command(request)) ?? null};
+    } catch (error) {
+        message = {ok: false, error: String(error && error.message ? error.message : error)};
+    }
+    reply(message);
+    if (request && request.cmd === 'close' && message.ok) break;
+}
+if (browser && browser.connected) await browser.close();
+fs.rmSync(profile, {recursive: true, force: true});
+process.exit(0);
