@@ -192,12 +192,12 @@ async function canvasBox() {
 }
 
 // What the player sees of the canvas, as a PPM file of the canvas's own
-// size (its CSS size, which is 800 x 600 unless the page is full screen).
+// pixel size: scaled back when the page shows it larger (full screen).
 async function shot({file}) {
     const box = await canvasBox();
     const png = await page.screenshot({
         type: 'png',
-        clip: {x: box.x, y: box.y, width: box.width, height: box.height},
+        clip: {x: box.x, y: box.y, width: box.width, height: box.height, scale: box.pixelsWide / box.width},
         captureBeyondViewport: false,
     });
     const {width, height, rgb} = decodePng(png);

@@ -1,0 +1,246 @@
+// Playing the browser game in a real headless Chromium, by real clicks and
+// keys: the question answered each way, a stage level from the menu to a
+// drive with its bounce heard and back, the end of the game, and the game
+// served from its zip as a static host would. Every test fails on any
+// console error or failed request of the page.
+//
+// Nothing here waits for a time: every wait is for a state of the page or
+// of its picture, under a generous limit, and a key press whose effect did
+// not show is pressed again, held longer, as in the real-window tests.
+#include "fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "browser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kLoadMs = 120000;   // the page to load and ask its question
+
+const char* const kQuestionShown =
+    "(() => { const q = document.getElementById('question');"
+    " return !!q && q.getClientRects().length > 0 && getComputedStyle(q).visibility !== 'hidden'; })()";
+const char* const kQuestionGone =
+    "(() => { const q = document.getElementById('question');"
+    " return !q || q.getClientRects().length === 0 || getComputedStyle(q).visibility === 'hidden'; })()";
+const char* const kEnded = "document.documentElement.dataset.ended === '1'";
+
+class BrowserGameTest : public ::testing::Test {
+protected:
+    BrowserPage page;
+
+    void SetUp() override { ASSERT_TRUE(page.start(kWebFolder)) << page.error; }
+
+    void TearDown() override
+    {
+        if (page.pid <= 0) return;
+        for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
+    }
+
+    // The page loaded; false (with a failure) when its question never shows.
+    bool openAtQuestion()
+    {
+        EXPECT_TRUE(page.open("index.html")) << page.error;
+        bool shown = page.waitFor(kQuestionShown, kLoadMs);
+        EXPECT_TRUE(shown) << "the question never showed: " << page.error;
+        return shown;
+    }
+
+    Snapshot waitForPicture(const std::function<bool(const Snapshot&)>& test, int timeoutMs = kSettleMs)
+    {
+        Snapshot last;
+        pollUntil([&] {
+            last = page.canvas();
+            return test(last);
+        }, timeoutMs, 40);
+        return last;
+    }
+
+    std::string keepPicture(const Snapshot& s)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("last-picture-") + info->test_suite_name() + "." + info->name() + ".ppm";
+        for (char& c : name)
+            if (c == '/') c = '-';
+        s.writePpm(name);
+        return name;
+    }
+
+    bool pressUntil(const std::string& keysym, const std::function<bool(const Snapshot&)>& test)
+    {
+        Snapshot last;
+        for (int hold : kHoldMs) {
+            EXPECT_TRUE(page.press(keysym, hold)) << page.error;
+            last = waitForPicture(test, kSettleMs / 3);
+            if (test(last)) return true;
+        }
+        ADD_FAILURE() << "after pressing " << keysym << " the canvas shows " << keepPicture(last);
+        return false;
+    }
+
+    // The question answered No by a click; the menu shows.
+    bool openAtMenu()
+    {
+        if (!openAtQuestion()) return false;
+        EXPECT_TRUE(page.click("#no")) << page.error;
+        Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+        EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+        return looksLikeMenu(menu);
+    }
+};
+
+struct Answer {
+    const char* name;
+    const char* click;    // the button clicked, or
+    const char* key;      // the key pressed
+    bool fullScreen;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class BrowserQuestionTest : public BrowserGameTest, public ::testing::WithParamInterface<Answer> {};
+
+}  // namespace
+
+// Before the game, the page asks "Fullscreen?" under the title "GLIDONAUT";
+// the answer by mouse or by the native question's keys (Enter for Yes,
+// Escape for No) starts the game, full screen or in an 800 x 600 canvas
+// centred on the page.
+TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
+{
+    const Answer& answer = GetParam();
+    ASSERT_TRUE(openAtQuestion());
+    std::string question = page.eval("document.getElementById('question').innerText").get<std::string>();
+    EXPECT_NE(question.find("GLIDONAUT"), std::string::npos) << question;
+    EXPECT_NE(question.find("Fullscreen?"), std::string::npos) << question;
+    EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "");
+
+    if (answer.click)
+        ASSERT_TRUE(page.click(answer.click)) << page.error;
+    else
+        ASSERT_TRUE(page.press(answer.key, kHoldMs[0])) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionGone, kSettleMs)) << "the question stayed: " << page.error;
+
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+    EXPECT_EQ(page.eval("!!document.fullscreenElement"), answer.fullScreen);
+
+    nlohmann::json box = page.call({{"cmd", "canvasBox"}});
+    nlohmann::json view = page.eval("({width: innerWidth, height: innerHeight})");
+    ASSERT_TRUE(box.is_object() && view.is_object()) << page.error;
+    double width = box["width"], height = box["height"], left = box["x"], top = box["y"];
+    double viewWidth = view["width"], viewHeight = view["height"];
+    if (answer.fullScreen) {
+        // The whole 4:3 picture, as large as the screen allows, centred.
+        EXPECT_NEAR(width * 3, height * 4, 4.0);
+        EXPECT_TRUE(std::abs(width - viewWidth) <= 1 || std::abs(height - viewHeight) <= 1)
+            << width << " x " << height << " on " << viewWidth << " x " << viewHeight;
+    } else {
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, 600);
+    }
+    EXPECT_NEAR(left * 2 + width, viewWidth, 2.0) << "not centred across";
+    EXPECT_NEAR(top * 2 + height, viewHeight, 2.0) << "not centred down";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, BrowserQuestionTest,
+                         ::testing::Values(Answer{"YesClicked", "#yes", nullptr, true},
+                                           Answer{"NoClicked", "#no", nullptr, false},
+                                           Answer{"EnterPressed", nullptr, "Return", true},
+                                           Answer{"EscapePressed", nullptr, "Escape", false}),
+                         [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// A whole session: stage 2 chosen with Right, three pieces placed, a drive
+// whose first bounce reaches the speakers, Escape back to the menu, Escape
+// to the end. Then the page says the game has ended and that reloading plays
+// again, and nothing of it runs any more; a reload asks the question again.
+TEST_F(BrowserGameTest, StageFromMenuToDriveAndToTheEnd)
+{
+    ASSERT_TRUE(openAtMenu());
+    ASSERT_TRUE(pressUntil("Right", [](const Snapshot& s) {
+        return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600) && !rowPentagonAt(s, 400);
+    })) << "Right did not select stage 2";
+
+    ASSERT_TRUE(pressUntil("space", looksLikeIntro)) << "Space on the menu did not start a level";
+    ASSERT_TRUE(pressUntil("space", looksLikeBuild)) << "Space did not leave the introduction";
+    EXPECT_EQ(countBudgetBars(page.canvas()), 247) << "a new track has room for 247 more points";
+    for (int piece = 0; piece < 3; piece++) {
+        int before = countBudgetBars(page.canvas());
+        Snapshot after;
+        for (int hold : kHoldMs) {
+            ASSERT_TRUE(page.press("space", hold)) << page.error;
+            after = waitForPicture([&](const Snapshot& s) { return countBudgetBars(s) < before; }, kSettleMs / 3);
+            if (countBudgetBars(after) < before) break;
+        }
+        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
+    }
+
+    // Nothing has sounded yet; the first bounce of the drive does.
+    nlohmann::json heard = page.eval("window.glidonautTestTap.loud.length");
+    EXPECT_EQ(heard, 0) << "sound before the drive started";
+    double driveStart = page.eval("performance.now()").get<double>();
+    ASSERT_TRUE(pressUntil("Return", looksLikeDriving)) << "Enter did not start the drive";
+    EXPECT_TRUE(page.waitFor("window.glidonautTestTap.loud.some((l) => l.at > " + std::to_string(driveStart) + ")",
+                             kAppearMs))
+        << "no bounce was heard; the tap heard " << page.eval("window.glidonautTestTap.blocks") << " blocks";
+
+    ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
+    EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "Escape in the game ended it";
+
+    bool ended = false;
+    for (int hold : kHoldMs) {
+        ASSERT_TRUE(page.press("Escape", hold)) << page.error;
+        if ((ended = page.waitFor(kEnded, kSettleMs / 2))) break;
+        if (!looksLikeMenu(page.canvas())) ended = page.waitFor(kEnded, kSettleMs);
+        if (ended) break;
+    }
+    ASSERT_TRUE(ended) << "Escape on the menu never ended the game: " << keepPicture(page.canvas());
+    std::string said = page.eval(
+        "(() => { const e = document.getElementById('ended');"
+        " return e && e.getClientRects().length > 0 ? e.innerText : ''; })()").get<std::string>();
+    EXPECT_NE(said.find("ended"), std::string::npos) << "the page does not say the game has ended: \"" << said << "\"";
+    EXPECT_NE(said.find("eload"), std::string::npos) << "the page does not say reloading plays again: \"" << said << "\"";
+
+    // Whatever was still scheduled has run by the time a few more frames
+    // would have: from then on nothing is called back any more.
+    const char* calls = "JSON.stringify(window.glidonautTestCalls)";
+    sleepMs(1500);
+    std::string before = page.eval(calls).get<std::string>();
+    sleepMs(1500);
+    EXPECT_EQ(page.eval(calls).get<std::string>(), before) << "the page still runs callbacks after the end";
+
+    ASSERT_TRUE(page.call({{"cmd", "reload"}}) != nullptr) << page.error;
+    EXPECT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << "a reload did not ask the question again";
+    EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "");
+}
+
+// The zip is the whole game for any static host: unpacked as it is into an
+// empty folder and served from there, it plays to the menu.
+TEST(BrowserZipTest, PlaysFromAnEmptyFolder)
+{
+    fs::path zip = fs::path(kWebFolder).parent_path() / "glidonaut-web.zip";
+    ASSERT_TRUE(fs::exists(zip)) << "no " << zip << ": run make web";
+    std::string folder = (fs::temp_directory_path() / ("glidonaut-zip-" + std::to_string(getpid()))).string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(runProgram({"unzip", "-q", zip.string(), "-d", folder}, 60000), 0);
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "index.html")) << "the zip has no index.html at its top";
+
+    BrowserPage page;
+    ASSERT_TRUE(page.start(folder)) << page.error;
+    ASSERT_TRUE(page.open("index.html")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    Snapshot menu;
+    pollUntil([&] { return looksLikeMenu(menu = page.canvas()); }, kAppearMs, 40);
+    EXPECT_TRUE(looksLikeMenu(menu)) << "the game from the zip never showed its menu";
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
+    page.stop();
+    fs::remove_all(folder);
+}
