@@ -27,12 +27,15 @@ add_dependencies(web_tests picture_check picture_check_textless)
 gtest_discover_tests(web_tests
     TEST_FILTER "WebNativePictures.*"
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web FIXTURES_SETUP web_native_pictures)
 gtest_discover_tests(web_tests
     TEST_FILTER "EveryScene/*"
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web FIXTURES_REQUIRED web_native_pictures)
 gtest_discover_tests(web_tests
     TEST_FILTER "-WebNativePictures.*:EveryScene/*"
     DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web)

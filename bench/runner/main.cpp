@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "browser_figures.h"
 #include "figures.h"
 #include "frame_results.h"
 #include "launches.h"
@@ -26,8 +27,10 @@
 // screen against the bare clear-and-swap measured with it, in the same
 // window, on all cores and on two; the picture check; and the start-up
 // time, peak memory and CPU use while minimised of the real game against a
-// bare SDL program's. Everything with a window runs on a private Xvfb
-// display with Mesa's software OpenGL. Writes summary.json, summary.md,
+// bare SDL program's; the browser game's frame against a bare WebGL clear
+// in the same page, its first frame after the page's load and its whole
+// download gzipped, in a headless Chromium. Everything else with a window
+// runs on a private Xvfb display with Mesa's software OpenGL. Writes summary.json, summary.md,
 // the frame-time data and its picture, the pictures of every scene, the
 // drawing time of each part of each screen (draw-parts.txt) and each
 // screen against its clear and grid alone (frame-floor.txt) beside itself.
@@ -182,7 +185,7 @@ int main()
     std::string bin = directoryOf(self), out = bin;
     std::string game = directoryOf(bin) + "/glidonaut";
     for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt", "/pictures.txt",
-                            "/paced.log", "/paced-2cores.log"})
+                            "/paced.log", "/paced-2cores.log", "/browser.log"})
         unlink((out + log).c_str());
 
     say("Logic micro-benchmarks");
@@ -255,6 +258,11 @@ int main()
     x.close();
     xvfb.stop();
 
+    say("The browser game in headless Chromium: each screen against a bare WebGL clear, first frame, download");
+    FigureTable browser;
+    bool browserOk = addBrowserFigures(browser, out + "/browser.log");
+    if (!browserOk) fprintf(stderr, "the browser figures are missing: see %s/browser.log\n", out.c_str());
+
     FigureTable table;
     std::map<std::string, ScreenFrames> screens, twoCores;
     framesOk = framesOk && readFrameResults(out + "/frames.tsv", screens);
@@ -274,6 +282,7 @@ int main()
                        medianOf(bareLaunches, &Launch::peakRssMiB), 1.2);
     table.addValueGoal("cpu_minimised", medianOf(gameLaunches, &Launch::minimisedCores), "core",
                        medianOf(bareLaunches, &Launch::minimisedCores), 0.2);
+    table.figures.insert(table.figures.end(), browser.figures.begin(), browser.figures.end());
     if (logicOk) {
         std::map<std::string, double> logic = readLogicMedians(logicJson);
         const struct {
@@ -307,6 +316,7 @@ int main()
     printTable(table, stdout, false);
     printf("\nFigures in %s/summary.json, picture in %s/frame-times.png, drawing time by part\n"
            "in %s/draw-parts.txt, the frame's floor in %s/frame-floor*.txt, every scene in\n"
-           "%s/pictures/\n", out.c_str(), out.c_str(), out.c_str(), out.c_str(), out.c_str());
-    return logicOk && framesOk && twoOk && pacedOk && twoPacedOk && differing == 0 ? 0 : 1;
+           "%s/pictures/, the browser's loads in %s/browser.log\n", out.c_str(), out.c_str(), out.c_str(),
+           out.c_str(), out.c_str(), out.c_str());
+    return logicOk && framesOk && twoOk && pacedOk && twoPacedOk && browserOk && differing == 0 ? 0 : 1;
 }

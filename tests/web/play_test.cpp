@@ -229,7 +229,7 @@ TEST(BrowserZipTest, PlaysFromAnEmptyFolder)
     std::string folder = (fs::temp_directory_path() / ("glidonaut-zip-" + std::to_string(getpid()))).string();
     fs::remove_all(folder);
     fs::create_directories(folder);
-    ASSERT_EQ(runProgram({"unzip", "-q", zip.string(), "-d", folder}, 60000), 0);
+    ASSERT_EQ(runProgram({"python3", "-m", "zipfile", "-e", zip.string(), folder}, 60000), 0);
     EXPECT_TRUE(fs::exists(fs::path(folder) / "index.html")) << "the zip has no index.html at its top";
 
     BrowserPage page;
