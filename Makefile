@@ -21,8 +21,9 @@ run: build
 	./$(BUILD_DIR)/glidonaut
 
 # Both stages always run, so that a failure in the first does not hide the
-# sanitizers' findings; the run fails if either failed.
-test: build
+# sanitizers' findings; the run fails if either failed. The browser tests
+# play the browser build, so it is built first.
+test: build web
 	@status=0; \
 	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	$(MAKE) --no-print-directory test-sanitized || status=1; \
@@ -39,9 +40,9 @@ test-sanitized: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
 
-# Runs every benchmark (`make build` has built them); the figures land in
-# build/bench/.
-bench: build
+# Runs every benchmark (`make build` has built them), the browser build's
+# too; the figures land in build/bench/.
+bench: build web
 	./$(BUILD_DIR)/bench/run_bench
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in

@@ -182,25 +182,39 @@ async function open({path: relative = 'index.html', width = 1024, height = 768})
     return page.url();
 }
 
+// The game's picture, whatever size the page shows it at.
+const kPictureWidth = 800;
+const kPictureHeight = 600;
+
 // The canvas's rectangle in the page's viewport.
 async function canvasBox() {
-    const box = await page.$eval('#canvas', (c) => {
+    return page.$eval('#canvas', (c) => {
         const r = c.getBoundingClientRect();
-        return {x: r.left, y: r.top, width: r.width, height: r.height, pixelsWide: c.width, pixelsHigh: c.height};
+        return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
-    return box;
 }
 
-// What the player sees of the canvas, as a PPM file of the canvas's own
-// pixel size: scaled back when the page shows it larger (full screen).
+// What the player sees of the canvas, as a PPM file of the game's picture
+// size: where the page shows it larger (full screen), each pixel is the
+// one shown at its centre.
 async function shot({file}) {
     const box = await canvasBox();
     const png = await page.screenshot({
         type: 'png',
-        clip: {x: box.x, y: box.y, width: box.width, height: box.height, scale: box.pixelsWide / box.width},
+        clip: {x: box.x, y: box.y, width: box.width, height: box.height},
         captureBeyondViewport: false,
     });
-    const {width, height, rgb} = decodePng(png);
+    let {width, height, rgb} = decodePng(png);
+    if (width !== kPictureWidth || height !== kPictureHeight) {
+        const scaled = Buffer.alloc(kPictureWidth * kPictureHeight * 3);
+        for (let y = 0; y < kPictureHeight; y++)
+            for (let x = 0; x < kPictureWidth; x++) {
+                const sx = Math.min(width - 1, Math.floor(((x + 0.5) * width) / kPictureWidth));
+                const sy = Math.min(height - 1, Math.floor(((y + 0.5) * height) / kPictureHeight));
+                rgb.copy(scaled, (y * kPictureWidth + x) * 3, (sy * width + sx) * 3, (sy * width + sx) * 3 + 3);
+            }
+        [width, height, rgb] = [kPictureWidth, kPictureHeight, scaled];
+    }
     fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), rgb]));
     return {width, height};
 }
@@ -270,10 +284,10 @@ const commands = {
         await page.click(selector);
         return true;
     },
-    // A click at a point of the game's picture, given in canvas pixels.
+    // A click at a point of the game's picture, in the picture's pixels.
     clickAt: async ({x, y}) => {
         const box = await canvasBox();
-        await page.mouse.click(box.x + (x * box.width) / box.pixelsWide, box.y + (y * box.height) / box.pixelsHigh);
+        await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight);
         return true;
     },
     // The key by its X keysym name, held for holdMs.
