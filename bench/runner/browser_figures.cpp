@@ -20,7 +20,7 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
 {
     std::ofstream log(logPath);
     BrowserPage page;
-    if (!page.start(kWebFolder)) {
+    if (!page.start(kWebFolder, true)) {
         log << "the browser game cannot run: " << page.error << "\n";
         return false;
     }
@@ -28,18 +28,18 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
     // Each load is a fresh tab on a fresh server log: the first frame from
     // the start of the navigation, with the question answered as soon as
     // it shows, and the whole download of that load.
-    std::vector<double> firstFrames;
+    std::vector<double> firstFrames, afterAnswers;
     double download = NAN, gzipped = NAN;
     for (int i = 0; i < kPageLoads; i++) {
-        bool ok = page.open("index.html") &&
-                  page.waitFor("!!document.getElementById('question') || window.glidonautFirstFrameMs", 60000);
-        if (ok && page.eval("window.glidonautFirstFrameMs === undefined") == true) ok = page.click("#no");
-        ok = ok && page.waitFor("window.glidonautFirstFrameMs !== undefined", 60000);
+        bool ok = page.open("index.html") && page.waitFor(kQuestionShown, 60000);
+        double answeredAt = ok ? number(page.eval("performance.now()")) : NAN;
+        ok = ok && page.click("#no") && page.waitFor("window.glidonautFirstFrameMs !== undefined", 60000);
         if (!ok) {
             log << "load " << i << ": " << page.error << "\n";
             continue;
         }
         firstFrames.push_back(number(page.eval("window.glidonautFirstFrameMs")));
+        afterAnswers.push_back(firstFrames.back() - answeredAt);
         nlohmann::json served = page.call({{"cmd", "served"}});
         download = gzipped = 0;
         for (const auto& file : served) {
@@ -48,7 +48,8 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
             download += file["bytes"].get<double>() / 1024;
             gzipped += file["gzipBytes"].get<double>() / 1024;
         }
-        log << "load " << i << " first frame at " << firstFrames.back() << " ms\n";
+        log << "load " << i << ": question answered at " << answeredAt << " ms, first frame at "
+            << firstFrames.back() << " ms\n";
     }
 
     bool measured = page.open("index.html?bench=1") && page.waitFor("window.glidonautBench", kBenchMs);
@@ -66,7 +67,10 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
         for (const char* s : kWebScreens)
             table.add(std::string("web_frame_p99_") + s, number(bench[s]["p99Ms"]), "ms", bareP99);
     }
-    if (!firstFrames.empty()) table.addValueGoal("web_first_frame", median(firstFrames), "ms", NAN, 1000);
+    if (!firstFrames.empty()) {
+        table.addValueGoal("web_first_frame", median(firstFrames), "ms", NAN, 1000);
+        table.add("web_first_frame_after_answer", median(afterAnswers), "ms", NAN);
+    }
     if (!std::isnan(gzipped)) {
         table.addValueGoal("web_download_gzip", gzipped, "KiB", NAN, 600);
         table.add("web_download", download, "KiB", NAN);

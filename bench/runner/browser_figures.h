@@ -7,7 +7,7 @@
 // The browser game's figures, from the built page in a headless Chromium
 // served on 127.0.0.1: each screen's frame CPU time against a bare WebGL
 // clear measured in the same page (index.html?bench=1), the time from page
-// load to the first frame drawn, and the size of everything the page
-// downloads, gzipped. False, with the reason in the log, when the browser
+// load to the first frame drawn (the question answered as soon as it
+// shows), and the size of everything the page downloads, gzipped. False, with the reason in the log, when the browser
 // game cannot be run.
 bool addBrowserFigures(FigureTable& table, const std::string& logPath);

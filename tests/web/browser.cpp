@@ -14,10 +14,13 @@
 #include "waiting.h"
 
 const char* const kWebFolder = GLIDONAUT_WEB_FOLDER;
+const char* const kQuestionShown =
+    "(() => { const q = document.getElementById('question');"
+    " return !!q && q.getClientRects().length > 0 && getComputedStyle(q).visibility !== 'hidden'; })()";
 
 namespace fs = std::filesystem;
 
-bool BrowserPage::start(const std::string& webFolder)
+bool BrowserPage::start(const std::string& webFolder, bool isolated)
 {
     fs::path driver = fs::path(GLIDONAUT_SOURCE_DIR) / "tests/web/driver.mjs";
     if (!fs::exists(driver.parent_path() / "node_modules/puppeteer-core")) {
@@ -33,7 +36,7 @@ bool BrowserPage::start(const std::string& webFolder)
         error = "no pipes for the driver";
         return false;
     }
-    std::string node = "node", script = driver.string(), folder = webFolder;
+    std::string node = "node", script = driver.string(), folder = webFolder, isolation = "--isolated";
     pid_t parent = getpid();
     pid = fork();
     if (pid < 0) {
@@ -47,7 +50,7 @@ bool BrowserPage::start(const std::string& webFolder)
         if (getppid() != parent) _exit(1);
         dup2(in[0], 0);
         dup2(out[1], 1);
-        char* argv[] = {node.data(), script.data(), folder.data(), nullptr};
+        char* argv[] = {node.data(), script.data(), folder.data(), isolated ? isolation.data() : nullptr, nullptr};
         execvp(argv[0], argv);
         fprintf(stderr, "cannot run node: %s\n", strerror(errno));
         _exit(127);

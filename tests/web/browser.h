@@ -20,8 +20,9 @@ public:
     std::string error;    // why the last call failed
 
     // The server on the folder and the browser started; false (with the
-    // reason in error) when either cannot start.
-    bool start(const std::string& webFolder);
+    // reason in error) when either cannot start. An isolated page (cross-
+    // origin isolated) has a finer performance.now(), for benchmarks.
+    bool start(const std::string& webFolder, bool isolated = false);
     // Loads the page (a path and query in the folder) in a fresh tab.
     bool open(const std::string& pathAndQuery);
     // One command of driver.mjs; its value, or null with error set.
@@ -54,3 +55,5 @@ private:
 
 // The folder `make web` builds the browser game into.
 extern const char* const kWebFolder;
+// A page expression: the start-up question can be seen.
+extern const char* const kQuestionShown;

@@ -6,7 +6,10 @@
 // console error, an uncaught exception, a request that failed or was
 // answered with an error) is kept for the "problems" command.
 //
-// Usage: node driver.mjs FOLDER
+// Usage: node driver.mjs FOLDER [--isolated]
+// --isolated serves the page cross-origin isolated (the two headers that
+// ask for it), which gives its performance.now() a 5 us grain instead of
+// 100 us: the benchmarks time frames of a fraction of a millisecond.
 // Chromium is the one named by GLIDONAUT_CHROMIUM, else the first of
 // chromium, chromium-browser, google-chrome on the PATH.
 
@@ -19,6 +22,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const folder = path.resolve(process.argv[2] || '.');
+const isolated = process.argv.includes('--isolated');
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -54,11 +58,16 @@ function startServer() {
             return;
         }
         served.push({path: relative, bytes: body.length, gzipBytes: zlib.gzipSync(body, {level: 9}).length});
-        response.writeHead(200, {
+        const headers = {
             'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
             'Content-Length': body.length,
             'Cache-Control': 'no-store',
-        });
+        };
+        if (isolated) {
+            headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+            headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+        }
+        response.writeHead(200, headers);
         response.end(body);
     });
     return new Promise((resolve, reject) => {

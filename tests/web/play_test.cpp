@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 const int kLoadMs = 120000;   // the page to load and ask its question
 
-const char* const kQuestionShown =
-    "(() => { const q = document.getElementById('question');"
-    " return !!q && q.getClientRects().length > 0 && getComputedStyle(q).visibility !== 'hidden'; })()";
 const char* const kQuestionGone =
     "(() => { const q = document.getElementById('question');"
     " return !q || q.getClientRects().length === 0 || getComputedStyle(q).visibility === 'hidden'; })()";
