@@ -113,7 +113,12 @@ TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
 {
     const Answer& answer = GetParam();
     ASSERT_TRUE(openAtQuestion());
-    std::string question = page.eval("document.getElementById('question').innerText").get<std::string>();
+    // Its words as a reader meets them: shown as text or drawn with the
+    // game's glyphs under the element's accessible name.
+    std::string question = page.eval(
+        "(() => { const q = document.getElementById('question');"
+        " return [q.innerText, ...[...q.querySelectorAll('[aria-label]')].map((e) => e.getAttribute('aria-label'))]"
+        ".join(' '); })()").get<std::string>();
     EXPECT_NE(question.find("GLIDONAUT"), std::string::npos) << question;
     EXPECT_NE(question.find("Fullscreen?"), std::string::npos) << question;
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "");
