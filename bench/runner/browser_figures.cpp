@@ -2,18 +2,65 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "browser.h"
+#include "screens.h"
 #include "stats.h"
+#include "waiting.h"
 
 const int kPageLoads = 5;
 const int kBenchMs = 300000;   // the page to measure every screen
+const int kPacedMs = 4000;     // the whole browser watched on each screen
 const char* const kWebScreens[] = {"menu", "build", "drive"};
 
 static double number(const nlohmann::json& value)
 {
     return value.is_number() ? value.get<double>() : NAN;
+}
+
+// The whole browser's CPU time per frame while the page runs as it is,
+// one frame per animation frame, for kPacedMs; NaN when no frame ran.
+static double cpuMsPerFrame(BrowserPage& page, const std::string& frames, std::ofstream& log, const char* what)
+{
+    double cpu0 = number(page.call({{"cmd", "cpu"}})), frames0 = number(page.eval(frames));
+    long long start = nowMs();
+    sleepMs(kPacedMs);
+    double cpu1 = number(page.call({{"cmd", "cpu"}})), frames1 = number(page.eval(frames));
+    double seconds = (nowMs() - start) / 1000.0, ran = frames1 - frames0;
+    log << what << ": " << ran << " frames in " << seconds << " s, the browser used " << cpu1 - cpu0
+        << " CPU s\n";
+    return ran > 0 ? (cpu1 - cpu0) * 1000 / ran : NAN;
+}
+
+static bool pressUntil(BrowserPage& page, const char* key, bool (*shows)(const Snapshot&))
+{
+    for (int hold : {120, 400, 1000}) {
+        page.press(key, hold);
+        if (pollUntil([&] { return shows(page.canvas()); }, 10000, 40)) return true;
+    }
+    return false;
+}
+
+// The game played to each screen, and the bare clear before and after.
+static std::map<std::string, double> pacedFrames(BrowserPage& page, std::ofstream& log)
+{
+    std::map<std::string, double> cpu;
+    const std::string gameFrames = "window.glidonautTestCalls.animationFrames";
+    page.call({{"cmd", "bare"}});
+    double bareBefore = cpuMsPerFrame(page, "window.bareFrames", log, "bare clear");
+    bool ok = page.open("index.html") && page.waitFor(kQuestionShown, 60000) && page.click("#no") &&
+              pollUntil([&] { return looksLikeMenu(page.canvas()); }, 60000, 40);
+    if (ok) cpu["menu"] = cpuMsPerFrame(page, gameFrames, log, "menu");
+    ok = ok && pressUntil(page, "space", looksLikeIntro) && pressUntil(page, "space", looksLikeBuild);
+    if (ok) cpu["build"] = cpuMsPerFrame(page, gameFrames, log, "build");
+    ok = ok && pressUntil(page, "Return", looksLikeDriving);
+    if (ok) cpu["drive"] = cpuMsPerFrame(page, gameFrames, log, "drive");
+    if (!ok) log << "the game could not be played to every screen: " << page.error << "\n";
+    page.call({{"cmd", "bare"}});
+    cpu["bare"] = (bareBefore + cpuMsPerFrame(page, "window.bareFrames", log, "bare clear")) / 2;
+    return cpu;
 }
 
 bool addBrowserFigures(FigureTable& table, const std::string& logPath)
@@ -56,6 +103,7 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
     nlohmann::json bench = measured ? page.eval("window.glidonautBench") : nlohmann::json();
     if (!measured) log << "the page's own benchmark: " << page.error << "\n";
     log << "the page's own benchmark: " << bench.dump() << "\n";
+    std::map<std::string, double> paced = pacedFrames(page, log);
     for (const std::string& problem : page.problems()) log << "on the page: " << problem << "\n";
     page.stop();
 
@@ -67,6 +115,9 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
         for (const char* s : kWebScreens)
             table.add(std::string("web_frame_p99_") + s, number(bench[s]["p99Ms"]), "ms", bareP99);
     }
+    for (const char* s : kWebScreens)
+        if (paced.count(s))
+            table.addRatioGoal(std::string("web_browser_cpu_frame_") + s, paced[s], "ms", paced["bare"], 1.5);
     if (!firstFrames.empty()) {
         table.addValueGoal("web_first_frame", median(firstFrames), "ms", NAN, 1000);
         table.add("web_first_frame_after_answer", median(afterAnswers), "ms", NAN);

@@ -195,6 +195,45 @@ async function open({path: relative = 'index.html', width = 1024, height = 768})
 const kPictureWidth = 800;
 const kPictureHeight = 600;
 
+// CPU seconds the whole browser has used so far: the browser process and
+// every process it started (renderers, the GPU process that runs
+// SwiftShader, the rest), from /proc.
+function browserCpuSeconds() {
+    const parents = new Map(), used = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+        if (!/^[0-9]+$/.test(entry)) continue;
+        let stat;
+        try {
+            stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        } catch {
+            continue;
+        }
+        // The fields after the command, which may hold spaces and brackets.
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        parents.set(Number(entry), Number(fields[1]));
+        used.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    }
+    const root = browser.process().pid;
+    let ticks = 0;
+    for (const [pid, t] of used) {
+        let p = pid;
+        while (p > 1 && p !== root) p = parents.get(p) ?? 0;
+        if (p === root) ticks += t;
+    }
+    return ticks / 100;   // Linux's clock ticks a second for /proc
+}
+
+// A page of the browser's own that only clears a WebGL canvas of the
+// game's size on every animation frame, counting them: the yardstick for
+// the whole browser's work per frame.
+const kBarePage = `<!doctype html><body style="margin:0;background:#3a3a3a">
+<canvas id="canvas" width="800" height="600"></canvas><script>
+const gl = document.getElementById('canvas').getContext('webgl');
+window.bareFrames = 0;
+function frame() { gl.clearColor(1, 1, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT); window.bareFrames++; requestAnimationFrame(frame); }
+requestAnimationFrame(frame);
+</script>`;
+
 // The canvas's rectangle in the page's viewport.
 async function canvasBox() {
     return page.$eval('#canvas', (c) => {
@@ -309,6 +348,14 @@ const commands = {
     },
     shot,
     canvasBox,
+    cpu: async () => browserCpuSeconds(),
+    bare: async () => {
+        if (page) await page.close();
+        page = await browser.newPage();
+        await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
+        await page.setContent(kBarePage, {waitUntil: 'load'});
+        return true;
+    },
     problems: async () => problems,
     console: async () => consoleLines,
     served: async () => served,
