@@ -75,11 +75,6 @@ bool looksLikeDriving(const Snapshot& s)
     return hint && countBudgetBars(s) == 0;
 }
 
-bool rowPentagonAt(const Snapshot& s, int cx)
-{
-    return s.countBelow(cx - 12, 388, cx + 13, 413, 110) > 8;
-}
-
 // The bars are 1 pixel wide and 5 high, and each placed piece takes the
 // rightmost one, so the position of the rightmost bar tells how many are
 // left. A bar is dark at y = 3 and has white below it; a piece of track

@@ -23,9 +23,6 @@ bool looksLikeDriving(const Snapshot& s);
 bool rowPentagonAt(const Snapshot& s, int cx);
 // The fill of the menu screen away from its stages, texts and button.
 int menuBackgroundLuminance(const Snapshot& s);
-// One small outlined pentagon of the selected stage's triangle row, which
-// runs along y = 400 below the stage number, centred on x = cx.
-bool rowPentagonAt(const Snapshot& s, int cx);
 // Bars along the top edge that count the pieces of track still to place.
 int countBudgetBars(const Snapshot& s);
 
