@@ -224,7 +224,14 @@ std::string explainUnusableDisplay()
         close(fd);
         return tooFewDescriptors(display);
     }
+    // The file is read once more for the key, and another thread of the
+    // game may have taken the last free descriptor meanwhile.
+    errno = 0;
     Xauth* key = readable >= 0 ? keyFor(d, peer) : nullptr;
+    if (!key && outOfDescriptors(errno)) {
+        close(fd);
+        return tooFewDescriptors(display);
+    }
     std::string reason;
     bool refused = refusedBy(fd, key, reason);
     close(fd);
