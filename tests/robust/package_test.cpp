@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -741,6 +742,17 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
     ASSERT_EQ(install.status, 0) << install.output;
     exchangeArchives(false);
     for (const std::string& f : files) EXPECT_TRUE(fs::exists(root / f)) << "/" << f;
+
+    // What SDL opens by name for the window and the sound is there: the
+    // game is played on X11 below, and Wayland's EGL is at least present.
+    Result known = inRoot("ldconfig -p");
+    for (const char* library : {"libGL.so.1", "libEGL.so.1", "libOpenGL.so.0", "libpulse.so.0",
+                                "libasound.so.2", "libwayland-egl.so.1", "libxkbcommon.so.0",
+                                "libdecor-0.so.0", "libdbus-1.so.3"})
+        EXPECT_NE(known.output.find(std::string("\t") + library + " ("), std::string::npos)
+            << library << " is not installed by the package's dependencies";
+    for (const std::string& line : lines(install.output))
+        if (line.find(" newly installed") != std::string::npos) std::cout << line << "\n";
 
     Result user = inRoot("useradd --create-home --user-group --shell /bin/sh player");
     ASSERT_EQ(user.status, 0) << user.output;
