@@ -23,17 +23,20 @@
 #include "xvfb.h"
 
 // Runs every benchmark of the game in one go and prints one table: the
-// logic micro-benchmarks; the frame cost and the paced CPU use of each
-// screen against the bare clear-and-swap measured with it, in the same
-// window, on all cores and on two; the picture check; and the start-up
-// time, peak memory and CPU use while minimised of the real game against a
-// bare SDL program's; the browser game's frame against a bare WebGL clear
-// in the same page, its first frame after the page's load and its whole
-// download gzipped, in a headless Chromium. Everything else with a window
-// runs on a private Xvfb display with Mesa's software OpenGL. Writes summary.json, summary.md,
-// the frame-time data and its picture, the pictures of every scene, the
-// drawing time of each part of each screen (draw-parts.txt) and each
-// screen against its clear and grid alone (frame-floor.txt) beside itself.
+// logic micro-benchmarks; the frame cost of each screen against the bare
+// clear-and-swap measured with it, in the same window, on all cores and on
+// two; the CPU each screen keeps busy at the game's pace, the benchmark's
+// frames and the real game read from outside, against the bare program's,
+// on all cores and on two; the picture check; the start-up time, peak
+// memory and CPU use while minimised of the real game against a bare SDL
+// program's; the browser game's frame against a bare WebGL clear in the
+// same page, its first frame after the page's load and its whole download
+// gzipped, in a headless Chromium. Everything else with a window runs on a
+// private Xvfb display with Mesa's software OpenGL. Writes summary.json,
+// summary.md, the frame-time data and its picture, the pictures of every
+// scene, the drawing time of each part of each screen (draw-parts.txt) and
+// each screen against its clear and grid alone (frame-floor.txt) beside
+// itself.
 //
 // Run from the game's folder (it reads data/ from the working directory).
 
@@ -184,7 +187,8 @@ int main()
     self[n] = 0;
     std::string bin = directoryOf(self), out = bin;
     std::string game = directoryOf(bin) + "/glidonaut";
-    for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt", "/pictures.txt",
+    for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt",
+                            "/frame-floor-2cores.txt", "/pictures.txt", "/pictures-copied.txt",
                             "/paced.log", "/paced-2cores.log", "/browser.log"})
         unlink((out + log).c_str());
 

@@ -13,6 +13,7 @@ const double kPatienceMs = 30000.0;
 const int kRounds = 4;
 const double kTurnSeconds = 1.25;
 const double kSettleMs = 300.0;   // after the other program stops or starts
+const double kHoldMs = 60.0;      // a key held down for ten frames
 const char* const kBareCaption = "bare loop";
 const char* const kScreenNames[] = {"menu", "build", "drive"};
 
@@ -92,7 +93,7 @@ static bool pressUntil(XSession& x, KeySym key, const std::function<bool(const S
 {
     for (int attempt = 0; attempt < 3; attempt++) {
         Window w = x.findWindow(kGameCaption);
-        if (w) pressKey(x.display, w, key);
+        if (w) pressKey(x.display, w, key, kHoldMs);
         double start = clockMs();
         while (clockMs() - start < 3000.0) {
             last = lookAt(x, kGameCaption);
@@ -119,7 +120,7 @@ static bool reachScreen(XSession& x, const std::string& screen, Snapshot& last)
         if (!pressUntil(x, XK_space, looksLikeBuild, last)) return false;
         for (int i = 0; i < 12; i++) {
             Window w = x.findWindow(kGameCaption);
-            if (w) pressKey(x.display, w, XK_space);
+            if (w) pressKey(x.display, w, XK_space, kHoldMs);
             waitMs(40);
         }
         waitMs(300);

@@ -23,11 +23,13 @@ bool showsPicture(XSession& x, Window window)
     return false;
 }
 
-void pressKey(Display* display, Window window, KeySym key)
+void pressKey(Display* display, Window window, KeySym key, double holdMs)
 {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     KeyCode code = XKeysymToKeycode(display, key);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XFlush(display);
+    if (holdMs > 0.0) waitMs(holdMs);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
 }

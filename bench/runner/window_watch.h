@@ -16,5 +16,7 @@ void waitMs(double ms);
 bool showsPicture(XSession& x, Window window);
 
 // A press and release straight through the XTest extension, with no
-// program started in between, to the window given the focus.
-void pressKey(Display* display, Window window, KeySym key);
+// program started in between, to the window given the focus. The game
+// reads a key that is down when its frame drains the input, so a key for
+// the game is held for a few frames.
+void pressKey(Display* display, Window window, KeySym key, double holdMs = 0.0);
