@@ -48,6 +48,11 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         // the test process dies, however it dies.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
+        // Headless Chromium draws into no display; a display in the
+        // environment (a benchmark's stopped Xvfb, a desktop's) only keeps
+        // its page from getting animation frames.
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
         dup2(in[0], 0);
         dup2(out[1], 1);
         char* argv[] = {node.data(), script.data(), folder.data(), isolated ? isolation.data() : nullptr, nullptr};

@@ -175,4 +175,5 @@ TEST(WebScenes, PageListsTheNativeScenes)
     std::vector<std::string> names;
     for (const auto& n : listed) names.push_back(n.get<std::string>());
     EXPECT_EQ(names, sceneNames());
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
 }
