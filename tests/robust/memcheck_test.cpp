@@ -164,8 +164,12 @@ TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
     hold(w, "space");
     hold(w, "r");
     ASSERT_TRUE(holdUntil(w, "Escape", looksLikeMenuFrame)) << "no way back to the menu";
-    hold(w, "Escape");
-    ASSERT_TRUE(game.waitForExit(kSlowMs)) << "the game did not end";
+    // The last press, too, is held until it has done its work.
+    focus(x, w);
+    xdotool({"keydown", "Escape"});
+    bool ended = game.waitForExit(kSlowMs);
+    xdotool({"keyup", "Escape"});
+    ASSERT_TRUE(ended) << "the game did not end";
     EXPECT_EQ(game.exitStatus, 0);
 
     int logs = 0;
