@@ -1,6 +1,7 @@
 #include "platform/glyphs.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,10 +23,46 @@ public:
 
 static const DesignFontFolder kDesignFontFolders[] = {{"/usr/share/wine/fonts", "tahomabd.ttf"}};
 
+static bool holdsFiles(const char* path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error))
+        if (entry.is_regular_file(error)) return true;
+    return false;
+}
+
+// The number of faces fontconfig's cache of the folder knows, or -1 with
+// no cache of it.
+static int cachedFaces(FcConfig* config, const FcChar8* dir)
+{
+    FcCache* cache = FcDirCacheLoad(dir, config, nullptr);
+    if (!cache) return -1;
+    int faces = FcCacheNumFont(cache);
+    FcDirCacheUnload(cache);
+    return faces;
+}
+
+// fontconfig keeps what it found in a folder in a cache that every program
+// on the machine run by the same user reads (root's is shared by all), and
+// trusts it until the folder changes. A scan by a process that could open
+// none of the files, as one short of file descriptors, finds no faces, and
+// fontconfig still writes that cache and reports the folder added: from
+// then on no program finds Tahoma. So a cache that knows no faces of a
+// folder holding files is thrown away and the folder scanned again, and a
+// scan that still finds nothing is not left behind for others.
+static void addDesignFontFolder(FcConfig* config, const char* path)
+{
+    const FcChar8* dir = (const FcChar8*)path;
+    FcConfigAppFontAddDir(config, dir);
+    if (cachedFaces(config, dir) != 0 || !holdsFiles(path)) return;
+    FcDirCacheUnlink(dir, config);
+    FcConfigAppFontAddDir(config, dir);
+    if (cachedFaces(config, dir) == 0) FcDirCacheUnlink(dir, config);
+}
+
 static void addDesignFontFolders(FcConfig* config)
 {
-    for (const DesignFontFolder& folder : kDesignFontFolders)
-        FcConfigAppFontAddDir(config, (const FcChar8*)folder.path);
+    for (const DesignFontFolder& folder : kDesignFontFolders) addDesignFontFolder(config, folder.path);
 }
 
 static bool hasRegularShapes(const std::string& file)

@@ -3,6 +3,11 @@
 // widths, which the game's layout was made for.
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -67,5 +72,74 @@ TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, FontMatch, ::testing::ValuesIn(kFontsCases), fontsCaseName);
+
+// How many faces fontconfig's cache of Wine's folder knows under the
+// configuration in FONTCONFIG_FILE, or -1 with no cache of it.
+int cachedDesignFaces()
+{
+    FcConfig* config = FcInitLoadConfig();
+    FcCache* cache = FcDirCacheLoad((const FcChar8*)kDesignFontFolder, config, nullptr);
+    int faces = cache ? FcCacheNumFont(cache) : -1;
+    if (cache) FcDirCacheUnload(cache);
+    FcConfigDestroy(config);
+    return faces;
+}
+
+// Runs the font look-up in a child that can open one file at a time beyond
+// its standard streams, as a program short of file descriptors: fontconfig
+// opens Wine's folder and then none of its fonts.
+void lookUpStarved(bool asTheGame)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int fd = 3; fd < 1024; fd++) close(fd);
+        rlimit limit = {4, 4};
+        setrlimit(RLIMIT_NOFILE, &limit);
+        if (asTheGame) {
+            GlyphFont font;
+            std::string reason;
+            loadGlyphFont("Tahoma MS", 12, 6, 400, font, reason);
+        } else {
+            FcConfig* config = FcInitLoadConfigAndFonts();
+            if (config) FcConfigAppFontAddDir(config, (const FcChar8*)kDesignFontFolder);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+}
+
+// fontconfig's cache of a folder is shared by every program of the user
+// (root's by the whole machine). A program that scanned Wine's folder short
+// of file descriptors leaves one that knows no faces, and it is trusted
+// until the folder changes: the game then found DejaVu instead of Tahoma,
+// for every run after, whoever wrote it. The game mends such a cache, and
+// its own starved start leaves none behind.
+TEST(FontCache, AScanThatOpenedNoFontsDoesNotHideTahoma)
+{
+    for (bool asTheGame : {false, true}) {
+        SCOPED_TRACE(asTheGame ? "starved by the game" : "starved by another program");
+        std::string pattern = (fs::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        {
+            FontConfigScope scope(writeFontConfig(pattern, {kDejaVuFolder, kDesignFontFolder}));
+            lookUpStarved(asTheGame);
+            if (asTheGame)
+                EXPECT_NE(cachedDesignFaces(), 0) << "an empty cache was left for others";
+            else
+                ASSERT_EQ(cachedDesignFaces(), 0) << "the starved scan left no empty cache";
+
+            GlyphFont font;
+            std::string reason;
+            ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, font, reason)) << reason;
+            EXPECT_EQ(font.family, "Tahoma");
+            EXPECT_EQ(fs::path(font.file).filename(), "tahoma.ttf");
+            EXPECT_GT(cachedDesignFaces(), 0);
+        }
+        fs::remove_all(pattern);
+    }
+}
 
 }  // namespace
