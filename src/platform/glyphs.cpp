@@ -19,50 +19,79 @@ class DesignFontFolder {
 public:
     const char* path;
     const char* boldWithRegularShapes;   // file name in the folder
+    const char* designFiles[2];          // the faces the folder is added for
 };
 
-static const DesignFontFolder kDesignFontFolders[] = {{"/usr/share/wine/fonts", "tahomabd.ttf"}};
+static const DesignFontFolder kDesignFontFolders[] = {
+    {"/usr/share/wine/fonts", "tahomabd.ttf", {"tahoma.ttf", "tahomabd.ttf"}}};
 
-static bool holdsFiles(const char* path)
+// Whether the set holds a face of each of the folder's design files.
+static bool holdsDesignFaces(const FcFontSet* set, const DesignFontFolder& folder)
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error))
-        if (entry.is_regular_file(error)) return true;
-    return false;
+    for (const char* name : folder.designFiles) {
+        std::string wanted = std::string(folder.path) + "/" + name;
+        bool held = false;
+        for (int i = 0; set && i < set->nfont && !held; i++) {
+            FcChar8* file = nullptr;
+            held = FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+                   wanted == (const char*)file;
+        }
+        if (!held) return false;
+    }
+    return true;
 }
 
-// The number of faces fontconfig's cache of the folder knows, or -1 with
-// no cache of it.
-static int cachedFaces(FcConfig* config, const FcChar8* dir)
+static bool hasDesignFiles(const DesignFontFolder& folder)
 {
-    FcCache* cache = FcDirCacheLoad(dir, config, nullptr);
-    if (!cache) return -1;
-    int faces = FcCacheNumFont(cache);
+    std::error_code error;
+    for (const char* name : folder.designFiles)
+        if (!std::filesystem::is_regular_file(std::string(folder.path) + "/" + name, error))
+            return false;
+    return true;
+}
+
+// Whether fontconfig's cache of the folder knows its design faces (false
+// with no cache of it, or none that this process could open).
+static bool cacheHoldsDesignFaces(FcConfig* config, const DesignFontFolder& folder)
+{
+    FcCache* cache = FcDirCacheLoad((const FcChar8*)folder.path, config, nullptr);
+    if (!cache) return false;
+    FcFontSet* set = FcCacheCopySet(cache);
+    bool held = holdsDesignFaces(set, folder);
+    if (set) FcFontSetDestroy(set);
     FcDirCacheUnload(cache);
-    return faces;
+    return held;
 }
 
 // fontconfig keeps what it found in a folder in a cache that every program
-// on the machine run by the same user reads (root's is shared by all), and
-// trusts it until the folder changes. A scan by a process that could open
-// none of the files, as one short of file descriptors, finds no faces, and
-// fontconfig still writes that cache and reports the folder added: from
-// then on no program finds Tahoma. So a cache that knows no faces of a
-// folder holding files is thrown away and the folder scanned again, and a
-// scan that still finds nothing is not left behind for others.
-static void addDesignFontFolder(FcConfig* config, const char* path)
+// of the user reads (root's is shared by the whole machine), and trusts it
+// until the folder changes. A process short of file descriptors, as one
+// started under a low limit whose threads hold the last few, may fail to
+// open that cache and scan the folder afresh, and then fail to open some
+// of the fonts: fontconfig still writes what it found over the cache and
+// reports the folder added, and from then on every program finds DejaVu
+// instead of Tahoma. So when the folder's design faces did not arrive
+// although their files are there, and the cache does not know them either
+// (a configuration that hides the folder leaves a whole cache), the cache
+// is thrown away and the folder scanned again; a scan that still misses
+// them is not left behind for others.
+static void addDesignFontFolder(FcConfig* config, const DesignFontFolder& folder)
 {
-    const FcChar8* dir = (const FcChar8*)path;
+    const FcChar8* dir = (const FcChar8*)folder.path;
     FcConfigAppFontAddDir(config, dir);
-    if (cachedFaces(config, dir) != 0 || !holdsFiles(path)) return;
+    if (holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) ||
+        !hasDesignFiles(folder) || cacheHoldsDesignFaces(config, folder))
+        return;
     FcDirCacheUnlink(dir, config);
     FcConfigAppFontAddDir(config, dir);
-    if (cachedFaces(config, dir) == 0) FcDirCacheUnlink(dir, config);
+    if (!holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) &&
+        !cacheHoldsDesignFaces(config, folder))
+        FcDirCacheUnlink(dir, config);
 }
 
 static void addDesignFontFolders(FcConfig* config)
 {
-    for (const DesignFontFolder& folder : kDesignFontFolders) addDesignFontFolder(config, folder.path);
+    for (const DesignFontFolder& folder : kDesignFontFolders) addDesignFontFolder(config, folder);
 }
 
 static bool hasRegularShapes(const std::string& file)
