@@ -50,42 +50,43 @@ static bool hasDesignFiles(const DesignFontFolder& folder)
     return true;
 }
 
-// Whether fontconfig's cache of the folder knows its design faces (false
-// with no cache of it, or none that this process could open).
-static bool cacheHoldsDesignFaces(FcConfig* config, const DesignFontFolder& folder)
+// What fontconfig's cache of the folder knows of its design faces.
+enum class CachedFaces { Unread, Lacking, Held };
+
+static CachedFaces cachedDesignFaces(FcConfig* config, const DesignFontFolder& folder)
 {
     FcCache* cache = FcDirCacheLoad((const FcChar8*)folder.path, config, nullptr);
-    if (!cache) return false;
+    if (!cache) return CachedFaces::Unread;
     FcFontSet* set = FcCacheCopySet(cache);
     bool held = holdsDesignFaces(set, folder);
     if (set) FcFontSetDestroy(set);
     FcDirCacheUnload(cache);
-    return held;
+    return held ? CachedFaces::Held : CachedFaces::Lacking;
 }
 
 // fontconfig keeps what it found in a folder in a cache that every program
 // of the user reads (root's is shared by the whole machine), and trusts it
-// until the folder changes. A process short of file descriptors, as one
-// started under a low limit whose threads hold the last few, may fail to
-// open that cache and scan the folder afresh, and then fail to open some
+// until the folder changes. A process short of file descriptors may find
+// no cache it can open, scan the folder afresh and fail to open some or all
 // of the fonts: fontconfig still writes what it found over the cache and
 // reports the folder added, and from then on every program finds DejaVu
 // instead of Tahoma. So when the folder's design faces did not arrive
-// although their files are there, and the cache does not know them either
+// although their files are there, and the cache, read back, lacks them too
 // (a configuration that hides the folder leaves a whole cache), the cache
 // is thrown away and the folder scanned again; a scan that still misses
-// them is not left behind for others.
+// them is not left behind for others. A cache this process cannot read is
+// left alone: it may well be whole.
 static void addDesignFontFolder(FcConfig* config, const DesignFontFolder& folder)
 {
     const FcChar8* dir = (const FcChar8*)folder.path;
     FcConfigAppFontAddDir(config, dir);
     if (holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) ||
-        !hasDesignFiles(folder) || cacheHoldsDesignFaces(config, folder))
+        !hasDesignFiles(folder) || cachedDesignFaces(config, folder) != CachedFaces::Lacking)
         return;
     FcDirCacheUnlink(dir, config);
     FcConfigAppFontAddDir(config, dir);
     if (!holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) &&
-        !cacheHoldsDesignFaces(config, folder))
+        cachedDesignFaces(config, folder) == CachedFaces::Lacking)
         FcDirCacheUnlink(dir, config);
 }
 
