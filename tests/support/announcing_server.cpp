@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "process.h"
 
 static void replaceAll(std::string& s, const std::string& from, const std::string& to)
 {
@@ -35,8 +36,7 @@ bool AnnouncingServer::start(std::vector<std::string> args, std::string& announc
         return false;
     }
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(125);
+        dieWithParent(parent);
         close(fds[0]);
         int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {

@@ -49,7 +49,7 @@ static bool reap(pid_t pid, int timeoutMs, int& status)
 
 // A child started by a test ends with the test, even when the test itself
 // is killed (a time limit of CTest, a broken pipe) before it can clean up.
-static void dieWithParent(pid_t parent)
+void dieWithParent(pid_t parent)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(125);

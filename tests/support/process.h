@@ -16,6 +16,11 @@
 extern const char* const kUnset;
 using EnvChanges = std::map<std::string, std::string>;
 
+// In a child just forked: the child is killed when the test process
+// (parent) ends however it ends, and ends at once when that has already
+// happened.
+void dieWithParent(pid_t parent);
+
 // Runs a program (looked up on the PATH) to its end under a time limit;
 // its exit status, or -1 when it could not run or had to be killed.
 int runProgram(const std::vector<std::string>& argv, int timeoutMs);

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -65,8 +64,7 @@ bool SoundServer::start()
     pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(125);
+        dieWithParent(parent);
         // A session of its own: the signals that the kernel and terminals
         // send a whole process group (SIGCONT to a group left without a
         // parent outside it, a Ctrl+Z) would let a stopped server go on.

@@ -10,11 +10,12 @@
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include "process.h"
 
 namespace fs = std::filesystem;
 
@@ -89,8 +90,7 @@ bool SwayDesktop::start(int width, int height, const char* background, std::stri
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
             _exit(126);
         // Set after the change of user, which clears it.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(125);
+        dieWithParent(parent);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("WAYLAND_SOCKET");

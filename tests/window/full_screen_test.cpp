@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,8 +63,7 @@ public:
         pid = fork();
         if (pid < 0) return false;
         if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) _exit(125);
+            dieWithParent(parent);
             execlp("openbox", "openbox", "--sm-disable", replace ? "--replace" : (char*)nullptr,
                    (char*)nullptr);
             _exit(127);
