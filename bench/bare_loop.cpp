@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "services/gl_attributes.h"
+#include "platform/desktop/gl_attributes.h"
 
 // The least an SDL 1.2 OpenGL program can do per frame: drain the events,
 // clear an 800 x 600 window to opaque white and swap, with the game's 6 ms

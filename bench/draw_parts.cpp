@@ -24,7 +24,7 @@
 #include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
-#include "services/renderer_setup.h"
+#include "platform/desktop/renderer_setup.h"
 
 // Where a screen's drawing time goes: each drawing routine of the Menu,
 // Build and Drive screens timed on its own, the renderer finished before and

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "scenes.h"
 #include "services/text.h"
-#include "services/renderer_setup.h"
+#include "platform/desktop/renderer_setup.h"
 
 // Every scene of the game drawn twice in the game's window: once as the
 // game draws it, once with its texts through the glyphs' display lists,

@@ -10,6 +10,7 @@
 #include "app/loop.h"
 #include "scenes.h"
 #include "services/gl_state.h"
+#include "platform/platform.h"
 #include "services/input.h"
 
 const Scene& sceneNamed(const char* name)

@@ -94,7 +94,8 @@ add_custom_target(glidonaut_compressed_docs ALL DEPENDS ${GLIDONAUT_COMPRESSED})
 install(TARGETS glidonaut RUNTIME DESTINATION ${GLIDONAUT_PROGRAM_DIR})
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/glidonaut-launcher
     DESTINATION ${GLIDONAUT_LAUNCHER_DIR} RENAME glidonaut)
-install(FILES data/icon.bmp data/collect.ogg data/jump.ogg data/jump2.ogg
+list(TRANSFORM GLIDONAUT_DATA_FILES PREPEND data/ OUTPUT_VARIABLE glidonaut_data_paths)
+install(FILES ${glidonaut_data_paths}
     DESTINATION ${GLIDONAUT_SHARE_DIR}/data)
 install(FILES dist/glidonaut.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 16 24 32 48 64 128 256)

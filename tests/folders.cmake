@@ -73,35 +73,40 @@ add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
 add_logic_tests(menu menu_tests menu/stages_test.cpp)
 add_pixel_tests(menu menu_pixel_tests menu/menu_draw_test.cpp)
 
-# src/services: frame clock, input state, window icon, renderer settings,
-# sound bank and bitmap text.
+# src/services: frame clock, input state, sound bank, bitmap text and the
+# glyph file.
 add_logic_tests(services services_tests
     services/clock_test.cpp
     services/input_test.cpp
-    services/icon_test.cpp
-    services/renderer_setup_test.cpp)
+    services/glyph_file_test.cpp)
 add_logic_tests(services services_sound_tests services/sound_test.cpp)
 target_compile_definitions(services_sound_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_kit_tests(services services_text_tests pixels services/text_test.cpp)
 
-# src/platform: the font glyphs, the faces fontconfig picks, the question.
+# src/platform/desktop: the window icon, the renderer settings, the font
+# glyphs and the faces fontconfig picks, the question.
 add_logic_tests(platform platform_tests
-    platform/glyphs_test.cpp
-    platform/glyph_file_test.cpp
-    platform/desktop_random_test.cpp)
-add_kit_tests(platform platform_font_tests logic platform/fonts_test.cpp)
-add_kit_tests(platform platform_dialog_tests window platform/dialog_test.cpp)
+    platform/desktop/icon_test.cpp
+    platform/desktop/renderer_setup_test.cpp
+    platform/desktop/glyphs_test.cpp)
+add_kit_tests(platform platform_font_tests logic platform/desktop/fonts_test.cpp)
+add_kit_tests(platform platform_dialog_tests window platform/desktop/dialog_test.cpp)
 
-# The browser's GL layer, built for the desktop on a WebGL end that records
-# what it is given; it stands in for OpenGL, so it links without it.
-add_executable(platform_web_gl_tests platform/web_gl_test.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/web_gl.cpp)
-target_include_directories(platform_web_gl_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(platform_web_gl_tests PRIVATE GTest::gtest_main)
-gtest_discover_tests(platform_web_gl_tests
+# src/platform/web, the parts that build for the desktop too: the C
+# library's sequence, and the browser's GL layer on a WebGL end that
+# records what it is given (it stands in for OpenGL, so it links without
+# it).
+add_executable(platform_web_tests
+    platform/web/glibc_random_test.cpp
+    platform/web/gl_test.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web/glibc_random.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web/gl.cpp)
+target_include_directories(platform_web_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(platform_web_tests PRIVATE GTest::gtest_main PkgConfig::SDL)
+gtest_discover_tests(platform_web_tests
     TEST_PREFIX "platform."
     DISCOVERY_TIMEOUT 60
-    TEST_LIST platform_web_gl_tests_list
+    TEST_LIST platform_web_tests_list
     PROPERTIES TIMEOUT 300)
-label_tests(platform_web_gl_tests_list platform logic)
+label_tests(platform_web_tests_list platform logic)

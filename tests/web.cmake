@@ -2,7 +2,7 @@
 # server of the test's own, played by real clicks and keys, its pictures
 # against the native game's. tests/web/driver.mjs drives the browser with
 # the npm packages that scripts/install-deps.sh installs beside it; `make
-# web` builds the game into build/web. The scene pictures need the picture
+# web` builds the game into build/web and its test copy into build/web-test. The scene pictures need the picture
 # check of the benchmarks.
 find_package(nlohmann_json REQUIRED)
 
@@ -11,7 +11,8 @@ target_include_directories(web_support PUBLIC web)
 target_link_libraries(web_support PUBLIC test_support nlohmann_json::nlohmann_json)
 target_compile_definitions(web_support PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GLIDONAUT_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
+    GLIDONAUT_WEB_FOLDER="${CMAKE_BINARY_DIR}/web-test"
+    GLIDONAUT_SHIPPED_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
 
 set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
 add_executable(web_tests web/scenes_test.cpp web/play_test.cpp)

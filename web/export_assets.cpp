@@ -4,8 +4,8 @@
 #include <vector>
 #include <zlib.h>
 
-#include "platform/glyph_file.h"
-#include "platform/glyphs.h"
+#include "services/glyph_file.h"
+#include "services/glyphs.h"
 
 // What the browser build needs from the desktop at build time: the glyphs
 // of the game's fonts and of the start-up question, rendered by the

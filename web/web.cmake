@@ -4,20 +4,22 @@
 # compiled to WebAssembly by the project in web/ through Emscripten's
 # emcmake. Out come build/web/ (the page, its script, the module, the data
 # package and the favicon) and the same five files in
-# build/glidonaut-web.zip, for any static web host. Debian's Emscripten
-# needs Debian's Node modules on the path.
+# build/glidonaut-web.zip, for any static web host; and build/web-test/,
+# the same page with the fixed scenes and timed frames that the browser
+# tests and the benchmarks load, which never goes to players. Debian's
+# Emscripten needs Debian's Node modules on the path.
 find_program(GLIDONAUT_EMCMAKE emcmake)
 
 set(GLIDONAUT_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+set(GLIDONAUT_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/web-test)
 set(GLIDONAUT_WEB_ZIP ${CMAKE_BINARY_DIR}/glidonaut-web.zip)
 set(web_work ${CMAKE_BINARY_DIR}/web-work)
-set(web_data_files icon.bmp collect.ogg jump.ogg jump2.ogg)
 set(web_page_files index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png)
 cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 
 if(GLIDONAUT_EMCMAKE)
     set(data_copies)
-    foreach(name ${web_data_files})
+    foreach(name ${GLIDONAUT_DATA_FILES})
         list(APPEND data_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
              ${PROJECT_SOURCE_DIR}/data/${name} ${web_work}/data/${name})
     endforeach()
@@ -27,16 +29,20 @@ if(GLIDONAUT_EMCMAKE)
         NODE_PATH=/usr/share/nodejs)
     add_custom_target(web
         COMMAND ${CMAKE_COMMAND} -E make_directory ${web_work}/data ${GLIDONAUT_WEB_DIR}
+                ${GLIDONAUT_WEB_TEST_DIR}
         COMMAND $<TARGET_FILE:export_assets> ${web_work}/data/glyphs
                 ${PROJECT_SOURCE_DIR}/data/icon.bmp ${GLIDONAUT_WEB_DIR}/favicon.png
         ${data_copies}
         COMMAND ${emscripten_env} ${GLIDONAUT_EMCMAKE} ${CMAKE_COMMAND}
                 -S ${PROJECT_SOURCE_DIR}/web -B ${web_work}/cmake -DCMAKE_BUILD_TYPE=Release
                 -DGLIDONAUT_WEB_DATA=${web_work}/data -DGLIDONAUT_WEB_OUT=${GLIDONAUT_WEB_DIR}
+                -DGLIDONAUT_WEB_TEST_OUT=${GLIDONAUT_WEB_TEST_DIR}
                 > ${web_work}/configure.log
         COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${web_work}/cmake --parallel ${web_jobs}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
                 ${GLIDONAUT_WEB_DIR}/index.html
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
+                ${GLIDONAUT_WEB_DIR}/favicon.png ${GLIDONAUT_WEB_TEST_DIR}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${GLIDONAUT_WEB_ZIP}
         COMMAND ${CMAKE_COMMAND} -E chdir ${GLIDONAUT_WEB_DIR}
                 ${CMAKE_COMMAND} -E tar cf ${GLIDONAUT_WEB_ZIP} --format=zip ${web_page_files}

@@ -4,7 +4,7 @@
 #include "services/clock.h"
 #include "services/input.h"
 #include "services/screen_mode.h"
-#include "services/window.h"
+#include "platform/platform.h"
 
 // While the window is minimised nobody can see a frame: the game's time
 // and input run on as ever, but nothing is drawn or swapped. The frame after

@@ -4,6 +4,7 @@
 
 #include "services/input.h"
 #include "services/gl_state.h"
+#include "platform/platform.h"
 #include "game/controller.h"
 #include "game/game_draw.h"
 #include "menu/menu_draw.h"

@@ -1,104 +1,13 @@
-#include <SDL.h>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "app/frame.h"
 #include "app/startup.h"
-#include "platform/dialog.h"
-#include "services/screen_mode.h"
-#include "services/renderer_setup.h"
-#include "services/text.h"
-#include "services/icon.h"
+#include "platform/platform.h"
 
-// A launcher may start the game with standard input, output or error
-// closed. The next file the process opened would then take that number,
-// and a message printed later would land in it: in the connection to the
-// X server, which then hangs. Each closed one is opened on /dev/null
-// before anything else is opened.
-static void reopenClosedStandardFiles()
-{
-    for (int fd = 0; fd <= 2; fd++) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (null >= 0 && null != fd) {
-            dup2(null, fd);
-            close(null);
-        }
-    }
-}
-
-// Messages go to wherever the launcher pointed standard output, a line at a
-// time, so that each shows up as soon as it is printed. They are best
-// effort: when nobody reads them any more (a pipe whose reader is gone), a
-// message is dropped and the game runs on instead of being ended by
-// SIGPIPE.
-static void initConsole()
-{
-    reopenClosedStandardFiles();
-    signal(SIGPIPE, SIG_IGN);
-    setvbuf(stdout, nullptr, _IOLBF, 0);
-}
-
-// SDL joins the desktop's session bus when there is one. When there is
-// none, the bus library would start one of its own for the display
-// (dbus-launch), and that bus would outlive the game. With no bus named in
-// the environment and none at its usual place, the game names a bus that
-// cannot exist, so SDL goes without one, as it does where the bus library
-// has no way to start one.
-static void stayOffAbsentSessionBus()
-{
-    const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return;
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    struct stat bus;
-    if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
-        S_ISSOCK(bus.st_mode))
-        return;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
-}
-
-// Only a plain No gives a window; a question that could not be put at all
-// means full screen, as any other answer does. Told to stop while the
-// question is up (Ctrl+C, SIGINT, SIGTERM), the program is to end at
-// once, as a quit in the game does: false.
-static bool askFullScreen(bool& fullScreen)
-{
-    // The question shows the game's icon too; whether it loads is told
-    // once, when the game window gets it.
-    std::string reason;
-    SDL_Surface* icon = loadIcon();
-    DialogAnswer answer = askYesNo("GLIDONAUT", "Fullscreen?", icon, reason);
-    SDL_FreeSurface(icon);
-    if (answer == DialogStopped) return false;
-    if (answer == DialogFailed)
-        printf("Couldn't ask whether to play full screen (%s); going full screen\n",
-               reason.c_str());
-    fullScreen = answer != DialogNo;
-    return true;
-}
-
+// The program's entry, the same on every platform: the platform's own
+// start, the full-screen question, and the game played with its answer.
 int main(int argc, char* argv[])
 {
     (void)argc;
     (void)argv;
-
-    initConsole();
-    stayOffAbsentSessionBus();
-    bool fullScreen = true;
-    if (!askFullScreen(fullScreen)) return 0;
-    // The question and the renderer's settings change the environment,
-    // which no other thread may read meanwhile; the faces load while SDL
-    // opens the window.
-    suitRendererToWindow(fullScreen);
-    beginLoadingFonts();
-    startUp(fullScreen);
-    while (!gQuit) runFrame();
-    shutDown();
+    startPlatform();
+    askFullScreen(playGame);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/frame.h"
 #include "app/loop.h"
 #include "game/controller.h"
 #include "geom/view.h"
@@ -8,8 +9,10 @@
 #include "services/sound.h"
 #include "services/text.h"
 #include "services/gl_state.h"
-#include "services/sdl_start.h"
-#include "services/window.h"
+#include "platform/platform.h"
+
+int gScreenWidth = kScreenWidth;
+int gScreenHeight = kScreenHeight;
 
 static void setScreenSize()
 {
@@ -69,4 +72,19 @@ void shutDown()
     destroySoundBank();
     stopKeepingFullScreen();
     quitSdl();
+}
+
+// One frame of the player's game; after the last one, the game comes down.
+static bool playFrame()
+{
+    runFrame();
+    if (!gQuit) return true;
+    shutDown();
+    return false;
+}
+
+void playGame(bool fullScreen)
+{
+    startUp(fullScreen);
+    runEveryFrame(playFrame);
 }

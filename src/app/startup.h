@@ -6,3 +6,11 @@
 // since its answer decides how the window opens.
 void startUp(bool fullScreen);
 void shutDown();
+
+// The window size handed to the window and GL set-up.
+extern int gScreenWidth;
+extern int gScreenHeight;
+
+// The whole game for the player: up, the frames until the player quits,
+// and down again.
+void playGame(bool fullScreen);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/camera.h"
+#include "platform/platform.h"
 
 SparkBurst* gSparks = nullptr;
 
@@ -30,8 +31,8 @@ void SparkBurst::spawn(Vec2 point, Vec2 direction)
 
     Vec2 jitter[kJitterCount];
     for (int k = 0; k < kJitterCount; k++) {
-        jitter[k].x = (float)(rand() % 10 - 5) * kJitterStep;
-        jitter[k].y = (float)(rand() % 10 - 5) * kJitterStep;
+        jitter[k].x = (float)(nextRandom() % 10 - 5) * kJitterStep;
+        jitter[k].y = (float)(nextRandom() % 10 - 5) * kJitterStep;
     }
 
     life = kSparkLife;

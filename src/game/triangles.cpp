@@ -13,6 +13,7 @@
 #include "game/vehicle.h"
 #include "geom/view.h"
 #include "menu/stage_table.h"
+#include "platform/platform.h"
 
 TriangleSet* gTriangles = nullptr;
 
@@ -47,8 +48,8 @@ Triangle makeTriangle(float x, float y)
 // start, so the level stretches out along the direction the track grows.
 static Triangle laidOutTriangle(int i, int rowStep)
 {
-    int a = rand() % 200;
-    int b = rand() % 1200;
+    int a = nextRandom() % 200;
+    int b = nextRandom() % 1200;
     return makeTriangle((float)((i + 1) * (a + 350)), (float)(rowStep * i + b - 100));
 }
 
@@ -61,12 +62,12 @@ void TriangleSet::generate()
 {
     if (gRandomLevelRequested) {
         gPlayingRandomLevel = true;
-        srand((unsigned)time(nullptr));
-        for (int i = 0; i < rand() % 10 + 5; i++) add(laidOutTriangle(i, kRandomRowStep));
+        seedRandom((unsigned)time(nullptr));
+        for (int i = 0; i < nextRandom() % 10 + 5; i++) add(laidOutTriangle(i, kRandomRowStep));
     } else {
         gPlayingRandomLevel = false;
         int count = gStages[gSelectedStage].triangleCount;
-        srand((unsigned)(gSelectedStage + kStageSeedBase));
+        seedRandom((unsigned)(gSelectedStage + kStageSeedBase));
         for (int i = 0; i < count; i++) add(laidOutTriangle(i, kStageRowStep));
     }
     gRandomLevelRequested = false;

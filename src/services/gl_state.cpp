@@ -1,6 +1,5 @@
 #include "services/gl_state.h"
 
-#include <SDL.h>
 #include <SDL_opengl.h>
 #include <GL/glu.h>
 
@@ -60,9 +59,4 @@ void clearFrame()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
-
-void swapWindowBuffers()
-{
-    SDL_GL_SwapBuffers();
 }

@@ -2,7 +2,7 @@
 
 // The fixed GL state that every drawing routine relies on: source-alpha
 // blending, smoothed lines and points, and an 800 x 600 pixel projection
-// with the origin at the top left; and the buffer swap that shows a frame.
+// with the origin at the top left.
 void initGlState(int width, int height);
 void beginOverlay2D(float width, float height);
 void endOverlay2D();
@@ -10,5 +10,3 @@ void endOverlay2D();
 // Starts a frame: the whole window opaque white, and alpha kept at 1 by
 // everything drawn after it, so that every frame shown is opaque.
 void clearFrame();
-// Shows the frame just drawn.
-void swapWindowBuffers();

@@ -2,11 +2,7 @@
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include "platform/web_page.h"
-#else
-#include "platform/x11_window.h"
-#endif
+#include "platform/platform.h"
 
 bool gKeyEnter = false;
 bool gKeyEscape = false;
@@ -23,7 +19,7 @@ float gMouseY = 0.0f;
 // Keys are told apart by key symbol, not by the character typed, so Shift
 // or Caps Lock with r still counts as r.
 const int kKeyCount = 7;
-static const SDLKey kKeySyms[kKeyCount] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
+static const int kKeySyms[kKeyCount] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
                                            SDLK_UP,     SDLK_RIGHT,  SDLK_LEFT};
 static bool* const kKeyFlags[kKeyCount] = {&gKeyEnter, &gKeyEscape, &gKeySpace, &gKeyR,
                                            &gKeyUp,    &gKeyRight,  &gKeyLeft};
@@ -32,7 +28,7 @@ static bool* const kKeyFlags[kKeyCount] = {&gKeyEnter, &gKeyEscape, &gKeySpace, 
 // let go.
 static bool gHeldFromBefore[kKeyCount];
 
-static int keyIndex(SDLKey sym)
+static int keyIndex(int sym)
 {
     for (int i = 0; i < kKeyCount; i++)
         if (kKeySyms[i] == sym) return i;
@@ -80,29 +76,6 @@ bool handleInputEvent(const SDL_Event& event)
     return false;
 }
 
-// In the browser the page catches the key and pointer events and hands
-// them over as SDL's events.
-static bool nextEvent(SDL_Event& event)
-{
-#ifdef __EMSCRIPTEN__
-    return takePageEvent(event);
-#else
-    return SDL_PollEvent(&event) != 0;
-#endif
-}
-
-// Which keys the display holds down; false where it cannot tell, as in the
-// browser, whose page hands over only the key events it caught itself.
-static bool displayKeysDown(bool* down)
-{
-#ifdef __EMSCRIPTEN__
-    (void)down;
-    return false;
-#else
-    return keysDown(kKeySyms, kKeyCount, down);
-#endif
-}
-
 // SDL's word that such a key is up cannot be taken: losing the keyboard
 // focus, SDL reports every key it knew as let go, and getting it back, as
 // pressed again. The display itself tells when the player let go.
@@ -112,7 +85,7 @@ static void forgetKeysLetGo()
     for (bool held : gHeldFromBefore) any = any || held;
     if (!any) return;
     bool down[kKeyCount];
-    if (!displayKeysDown(down)) {
+    if (!keysHeldNow(kKeySyms, kKeyCount, down)) {
         for (bool& held : gHeldFromBefore) held = false;
         return;
     }
@@ -121,7 +94,7 @@ static void forgetKeysLetGo()
 
 void passOverKeysHeldNow()
 {
-    if (!displayKeysDown(gHeldFromBefore))
+    if (!keysHeldNow(kKeySyms, kKeyCount, gHeldFromBefore))
         for (bool& held : gHeldFromBefore) held = false;
 }
 
@@ -129,7 +102,7 @@ bool pollInput()
 {
     forgetKeysLetGo();
     SDL_Event event;
-    while (nextEvent(event)) {
+    while (nextInputEvent(event)) {
         if (handleInputEvent(event)) return true;
     }
     return false;

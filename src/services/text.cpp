@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "services/glyphs.h"
 
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;

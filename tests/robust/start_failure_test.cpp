@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
-#include "platform/dialog.h"
+#include "platform/desktop/dialog.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "services/glyphs.h"
 
 // Private fontconfig set-ups, for running the game and the font code as on
 // a machine with other fonts installed. Each keeps the system's own rules

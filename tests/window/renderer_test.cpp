@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "services/renderer_setup.h"
+#include "platform/desktop/renderer_setup.h"
 
 namespace {
 

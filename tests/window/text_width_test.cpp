@@ -5,7 +5,7 @@
 #include "harness.h"
 
 #include "font_setup.h"
-#include "platform/glyphs.h"
+#include "services/glyphs.h"
 
 namespace {
 

@@ -1,0 +1,309 @@
+#include "platform/desktop/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include <chrono>
+
+
+bool X11Window::find()
+{
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+    return display && window;
+}
+
+void X11Window::lock()
+{
+    if (info.info.x11.lock_func) info.info.x11.lock_func();
+}
+
+void X11Window::unlock()
+{
+    if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+}
+
+void X11Window::name(const char* title, const char* iconTitle)
+{
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const char* names[][2] = {{"WM_NAME", "_NET_WM_NAME"}, {"WM_ICON_NAME", "_NET_WM_ICON_NAME"}};
+    const char* texts[] = {title, iconTitle};
+    for (int i = 0; i < 2; i++) {
+        const unsigned char* text = (const unsigned char*)texts[i];
+        int length = (int)strlen(texts[i]);
+        XChangeProperty(display, window, XInternAtom(display, names[i][0], False), XA_STRING, 8,
+                        PropModeReplace, text, length);
+        XChangeProperty(display, window, XInternAtom(display, names[i][1], False), utf8, 8,
+                        PropModeReplace, text, length);
+    }
+    XFlush(display);
+}
+
+void nameX11Window(const char* title, const char* iconTitle)
+{
+    X11Window x11;
+    if (!x11.find()) return;
+    x11.lock();
+    x11.name(title, iconTitle);
+    x11.unlock();
+}
+
+// The window a window property names, or 0.
+static Window windowProperty(Display* display, Window w, Atom property)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        found = *(Window*)data;
+    if (data) XFree(data);
+    return found;
+}
+
+static bool supportsAtom(Display* display, Window root, Atom supported, Atom wanted)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const Atom* atoms = (const Atom*)data;
+        for (unsigned long i = 0; i < count && !found; i++) found = atoms[i] == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+// A running window manager of today's kind marks itself with a window that
+// names itself, and lists what it supports on the root window. What a
+// window manager that has gone left behind names a window that is no more:
+// the check window then, or 0.
+static Window liveWindowManager(Display* display)
+{
+    Window root = DefaultRootWindow(display);
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Window manager = windowProperty(display, root, check);
+    return manager != 0 && windowProperty(display, manager, check) == manager ? manager : 0;
+}
+
+static bool hasAtom(Display* display, Window w, const char* list, const char* wanted)
+{
+    return supportsAtom(display, w, XInternAtom(display, list, False),
+                        XInternAtom(display, wanted, False));
+}
+
+// A window manager has taken the window in once it has given it a WM_STATE.
+static bool isManaged(Display* display, Window w)
+{
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, w, wmState, 0, 1, False, wmState, &type, &format,
+                                    &count, &after, &data) == Success &&
+                 type == wmState;
+    if (data) XFree(data);
+    return found;
+}
+
+static bool coversScreen(Display* display, Window w)
+{
+    Window root, child;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth)) return false;
+    if (!XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child)) return false;
+    int screen = DefaultScreen(display);
+    return x == 0 && y == 0 && (int)width == DisplayWidth(display, screen) &&
+           (int)height == DisplayHeight(display, screen);
+}
+
+// Gives the window the whole screen and raises it, as a window manager
+// does for a full-screen window.
+static void coverScreen(Display* display, Window w)
+{
+    int screen = DefaultScreen(display);
+    XMoveResizeWindow(display, w, 0, 0, (unsigned)DisplayWidth(display, screen),
+                      (unsigned)DisplayHeight(display, screen));
+    XRaiseWindow(display, w);
+}
+
+// The request a window sends to the root window to be made full screen by
+// the window manager.
+static void askForFullScreen(Display* display, Window w)
+{
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;   // add
+    e.xclient.data.l[1] = (long)XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    e.xclient.data.l[3] = 1;   // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+bool X11ScreenKeeper::start(const X11Window& game)
+{
+    display = XOpenDisplay(DisplayString(game.display));
+    if (!display) return false;
+    window = game.window;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+    XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    settle();
+    return true;
+}
+
+void X11ScreenKeeper::stop()
+{
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+}
+
+// The window's own properties change often (SDL stamps it at every key
+// press); only the window manager's marks on it and on the root window
+// concern the keeper.
+static bool concernsKeeper(Display* display, const XEvent& e)
+{
+    if (e.type != PropertyNotify) return true;
+    Atom a = e.xproperty.atom;
+    return a == XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False) ||
+           a == XInternAtom(display, "_NET_SUPPORTED", False) ||
+           a == XInternAtom(display, "_NET_WM_STATE", False) ||
+           a == XInternAtom(display, "WM_STATE", False);
+}
+
+static long long steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A window manager that refuses what the keeper asks for answers each
+// request with a change of its own; after a few in a row the keeper leaves
+// the window where it is until the next window manager.
+const int kMostSettleAttempts = 3;
+// A window manager that is still starting may leave a request unread until
+// something else reaches it (openbox does, with a window that asks to be
+// shown at that moment). A settle that has not taken effect after this long
+// is made again, which is something else.
+const long long kSettleRetryMs = 1000;
+
+void X11ScreenKeeper::keep()
+{
+    if (!display) return;
+    bool changed = false;
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (concernsKeeper(display, e)) changed = true;
+    }
+    if (changed || (unsettled && steadyMs() - lastAttemptMs >= kSettleRetryMs)) settle();
+}
+
+// Under a window manager that does full screen, the window is asked for
+// once the manager has taken it in (a request before that goes unheard).
+// Without one, the window takes the whole screen itself. A window that is
+// already where it belongs is left alone, so the keeper's own moves do not
+// set it off again.
+void X11ScreenKeeper::settle()
+{
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    Window manager = liveWindowManager(display);
+    bool managerDoesFullScreen =
+        manager != 0 && hasAtom(display, DefaultRootWindow(display), "_NET_SUPPORTED",
+                                "_NET_WM_STATE_FULLSCREEN");
+    if (manager != lastManager) attempts = 0;
+    lastManager = manager;
+
+    bool placed = coversScreen(display, window) &&
+                  (!managerDoesFullScreen ||
+                   hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
+    bool acted = false;
+    if (placed) {
+        attempts = 0;
+    } else if (attempts < kMostSettleAttempts) {
+        if (!managerDoesFullScreen) {
+            coverScreen(display, window);
+            acted = true;
+        } else if (isManaged(display, window)) {
+            askForFullScreen(display, window);
+            acted = true;
+        }
+    }
+    if (acted) {
+        attempts++;
+        lastAttemptMs = steadyMs();
+    }
+    unsettled = acted;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
+// The game's keys by the X key symbols that SDL reads them from.
+static KeySym x11KeySym(SDLKey key)
+{
+    switch (key) {
+    case SDLK_RETURN: return XK_Return;
+    case SDLK_ESCAPE: return XK_Escape;
+    case SDLK_SPACE: return XK_space;
+    case SDLK_r: return XK_r;
+    case SDLK_UP: return XK_Up;
+    case SDLK_RIGHT: return XK_Right;
+    case SDLK_LEFT: return XK_Left;
+    default: return NoSymbol;
+    }
+}
+
+bool keysDown(const SDLKey* keys, int count, bool* down)
+{
+    X11Window x11;
+    if (!x11.find()) return false;
+    x11.lock();
+    char map[32];
+    XQueryKeymap(x11.display, map);
+    for (int i = 0; i < count; i++) {
+        KeySym sym = x11KeySym(keys[i]);
+        KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x11.display, sym);
+        down[i] = code != 0 && (map[code / 8] >> (code % 8)) & 1;
+    }
+    x11.unlock();
+    return true;
+}
+
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// When the display goes away under the game, Xlib ends the process, and
+// SDL's shutdown at exit would then wait forever for an answer from the
+// dead display. There is nothing left to shut down: end at once.
+static int lostDisplay(Display*)
+{
+    printf("Lost the connection to the display\n");
+    fflush(stdout);
+    _exit(1);
+}
+
+void endOnLostDisplay()
+{
+    XSetIOErrorHandler(lostDisplay);
+}

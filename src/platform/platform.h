@@ -1,0 +1,50 @@
+#pragma once
+
+// What a platform gives the rest of the game. The build compiles one
+// folder beside this header, desktop/ (SDL on X11 or Wayland) or web/ (the
+// browser's page and WebGL), and nothing else of the game knows which.
+union SDL_Event;
+
+// Starting and stopping. The entry calls startPlatform first, then asks
+// the start-up question through askFullScreen, which hands the answer to
+// play (on the desktop at once; in the browser when the player answers
+// the page). A stop asked for while the question is up (Ctrl+C, SIGINT,
+// SIGTERM) ends the program without play being called. play runs the
+// game's frames through runEveryFrame, which calls frame again and again
+// (the desktop in a loop, the browser once per animation frame) until it
+// returns false.
+void startPlatform();
+void askFullScreen(void (*play)(bool fullScreen));
+void runEveryFrame(bool (*frame)());
+
+// SDL, the window icon and the window; a start that cannot show the game
+// to anybody says why and ends. quitSdl takes the window away first, then
+// the sound.
+const char* const kWindowCaption = "Glidonaut | 48 hour game for KX#9";
+void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen);
+void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen);
+void quitSdl();
+
+// False while the window is minimised (or the page hidden), as of the last
+// events drained.
+bool windowIsVisible();
+// A full-screen window comes back to covering the whole screen after a
+// window manager has ended or started under it. Called once a frame; costs
+// next to nothing while the desktop stays as it is.
+void keepFullScreen();
+void stopKeepingFullScreen();
+// Shows the frame just drawn.
+void swapWindowBuffers();
+
+// The oldest input event waiting, as SDL's event; false when none is.
+bool nextInputEvent(SDL_Event& event);
+// Which of the keys (SDL's key symbols) are held down right now, whichever
+// window has the keyboard: down[i] for keys[i]. False, with nothing filled
+// in, where the platform cannot tell.
+bool keysHeldNow(const int* keys, int count, bool* down);
+
+// The game's one pseudo-random sequence, the C library's srand and rand as
+// the desktop's GNU C library gives them, so that every stage has the same
+// triangles everywhere.
+void seedRandom(unsigned seed);
+int nextRandom();

@@ -1,0 +1,33 @@
+#pragma once
+
+// The browser's drawing: the OpenGL 1.1 calls of the game (glBegin and
+// glEnd, the colour and vertex calls, smooth lines and points, blending,
+// the matrices, bitmaps at a raster position and their display lists) are
+// offered under their own names on the page's WebGL canvas.
+
+// Makes the canvas's WebGL context; false when the browser has none.
+bool webGlStart();
+bool webGlReady();
+
+// The WebGL end of the layer (gl.js). Each draw is a list of
+// triangles, kFloatsPerVertex floats a vertex: the window position in
+// pixels (y up), the colour clamped to 0..1, four coverage terms and
+// the kind that says how the fragment shader turns them into coverage.
+enum CoverKind {
+    CoverEdges = 0,    // (across, half width, along, half length): a line's quad; (0, 1, 0, 1) fills
+    CoverDisc = 1,     // (s, t, k, 1): a smooth point's square, s and t from -1 to 1
+    CoverBitmap = 2,   // (u, v, 0, 0): a texel of the bitmap atlas
+};
+
+const int kFloatsPerVertex = 11;
+const int kAtlasSide = 1024;   // px, the atlas texture's side
+
+extern "C" {
+int webglCreate(void);
+void webglDraw(const float* vertices, int floatCount);
+void webglClear(float r, float g, float b, float a);
+void webglColorMask(int r, int g, int b, int a);
+void webglBlend(int on);
+void webglBlendFunc(int source, int destination);
+void webglAtlasUpload(int x, int y, int width, int height, const unsigned char* alpha);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The page the browser's game lives in (see page.js): its question,
+// its keys and pointer, its title and its end.
+extern "C" {
+void webPageListen(void);
+int webPageVisible(void);
+void webPageSetTitle(const char* title);
+void webPageAsk(void);
+int webPageParameter(const char* name, char* out, int size);
+void webPageFirstFrame(void);
+void webPageSceneNames(const char* names);
+void webPageSceneDrawn(const char* name);
+void webPageBenchDone(const char* json);
+void webPageFail(const char* message);
+void webPageEnd(void);
+}
+
+// A parameter of the page's address (index.html?scene=menu), or "" when
+// it has none.
+std::string pageParameter(const char* name);

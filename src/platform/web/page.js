@@ -1,0 +1,252 @@
+// The page around the browser's game: the start-up question, full screen,
+// the keys and the pointer, the title, and the page shown once the game
+// has ended.
+mergeInto(LibraryManager.library, {
+  $WebPage: {
+    events: [],
+    listening: false,
+    over: false,        // the game has ended: the page's keys are the browser's again
+
+    // The seven keys, by what the key means rather than where it sits
+    // (Shift or Caps Lock with r is still r); the keypad's Enter is not
+    // Return. The numbers are the game's own (see page.cpp).
+    keyOf: function(event) {
+      switch (event.code) {
+        case 'Enter': return 0;
+        case 'Escape': return 1;
+        case 'Space': return 2;
+        case 'ArrowUp': return 4;
+        case 'ArrowRight': return 5;
+        case 'ArrowLeft': return 6;
+      }
+      if (event.key === 'r' || event.key === 'R') return 3;
+      return -1;
+    },
+
+    // The browser scrolls the page with Space and the arrows; those keys
+    // belong to the game.
+    takesOverKey: function(key) {
+      return key === 2 || key >= 4;
+    },
+
+    // A position in the picture's own 800 x 600 pixels, wherever and
+    // however large the canvas is shown; a position beyond the picture is
+    // held at its edge.
+    pictureXY: function(event) {
+      var canvas = document.getElementById('canvas');
+      var rect = canvas.getBoundingClientRect();
+      var x = Math.floor((event.clientX - rect.left) * canvas.width / rect.width);
+      var y = Math.floor((event.clientY - rect.top) * canvas.height / rect.height);
+      x = Math.min(Math.max(x, 0), canvas.width - 1);
+      y = Math.min(Math.max(y, 0), canvas.height - 1);
+      return [x, y];
+    },
+
+    push: function(type, a, b, c) {
+      if (!WebPage.over) WebPage.events.push([type, a, b, c]);
+    },
+
+    // DOM buttons count from 0 (left, middle, right), SDL's from 1.
+    listen: function() {
+      if (WebPage.listening) return;
+      WebPage.listening = true;
+      var canvas = document.getElementById('canvas');
+      window.addEventListener('keydown', function(event) {
+        var key = WebPage.keyOf(event);
+        if (key < 0 || WebPage.over) return;
+        if (WebPage.takesOverKey(key)) event.preventDefault();
+        if (event.repeat) return;
+        WebPage.push(1, key, 0, 0);
+      });
+      window.addEventListener('keyup', function(event) {
+        var key = WebPage.keyOf(event);
+        if (key < 0 || WebPage.over) return;
+        if (WebPage.takesOverKey(key)) event.preventDefault();
+        WebPage.push(2, key, 0, 0);
+      });
+      canvas.addEventListener('mousemove', function(event) {
+        var p = WebPage.pictureXY(event);
+        WebPage.push(3, p[0], p[1], 0);
+      });
+      canvas.addEventListener('mousedown', function(event) {
+        var p = WebPage.pictureXY(event);
+        canvas.focus();
+        WebPage.push(4, event.button + 1, p[0], p[1]);
+      });
+      // A button let go beyond the picture still lets go.
+      window.addEventListener('mouseup', function(event) {
+        var p = WebPage.pictureXY(event);
+        WebPage.push(5, event.button + 1, p[0], p[1]);
+      });
+      canvas.addEventListener('contextmenu', function(event) {
+        event.preventDefault();
+      });
+      // The wheel comes as buttons 4 (up) and 5 (down), pressed and let go.
+      canvas.addEventListener('wheel', function(event) {
+        if (event.deltaY === 0) return;
+        var p = WebPage.pictureXY(event);
+        var button = event.deltaY < 0 ? 4 : 5;
+        WebPage.push(4, button, p[0], p[1]);
+        WebPage.push(5, button, p[0], p[1]);
+      }, {passive: true});
+    },
+
+    // The element's text drawn as the desktop's question draws it, with
+    // the question's glyphs, black by their coverage, placed as there:
+    // centred at (centreX, baseline) of its box, or, with a box height,
+    // on the baseline that centres the font's cell in it. The text stays
+    // the element's accessible name. Without the glyphs the page's own
+    // text stays.
+    labelWithGlyphs: function(element, text, centreX, baseline, boxHeight) {
+      var bytes = text.length * 4 + 1, name = Module['_malloc'](bytes);
+      stringToUTF8(text, name, bytes);
+      var pixels = Module['_webQuestionText'](name);
+      Module['_free'](name);
+      if (!pixels) return;
+      var size = Module['_webQuestionTextSize']() >> 2;
+      var width = HEAP32[size], height = HEAP32[size + 1], ascent = HEAP32[size + 2];
+      if (boxHeight !== undefined) baseline = ((boxHeight + ascent - (height - ascent)) / 2) | 0;
+      var canvas = document.createElement('canvas');
+      canvas.width = Math.max(width, 1);
+      canvas.height = Math.max(height, 1);
+      canvas.className = 'glyphs';
+      // Placed from the box's outer edge, as the desktop places it, not
+      // from inside its border.
+      canvas.style.left = (centreX - ((width / 2) | 0) - element.clientLeft) + 'px';
+      canvas.style.top = (baseline - ascent - element.clientTop) + 'px';
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(canvas.width, canvas.height);
+      for (var i = 0; i < width * height; i++) image.data[i * 4 + 3] = HEAPU8[pixels + i];
+      context.putImageData(image, 0, 0);
+      element.setAttribute('aria-label', text);
+      element.textContent = '';
+      element.appendChild(canvas);
+    },
+
+    // The canvas in full screen: the page's screen element takes the whole
+    // display and the stylesheet scales the 4:3 picture into it between
+    // black bars. Escape is kept for the game where the browser offers
+    // the keyboard lock (Chromium); elsewhere it leaves full screen.
+    enterFullScreen: function() {
+      var screen = document.getElementById('screen');
+      if (!screen || !screen.requestFullscreen) return;
+      screen.requestFullscreen({navigationUI: 'hide'}).then(function() {
+        if (!navigator.keyboard || !navigator.keyboard.lock) return;
+        navigator.keyboard.lock(['Escape']).catch(function(error) {
+          console.log('Escape stays the browser\'s (' + error.message + '): it leaves full screen');
+        });
+      }, function(error) {
+        console.log('Full screen refused (' + error.message + '); playing in the page');
+      });
+    },
+  },
+
+  webPageListen__deps: ['$WebPage'],
+  webPageListen: function() {
+    WebPage.listen();
+  },
+
+  // Fills out[0..3] with the oldest waiting event: its type (1 key down,
+  // 2 key up, 3 motion, 4 button down, 5 button up) and its numbers.
+  webPageNextEvent__deps: ['$WebPage'],
+  webPageNextEvent: function(out) {
+    var event = WebPage.events.shift();
+    if (!event) return 0;
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i];
+    return 1;
+  },
+
+  webPageVisible: function() {
+    return document.visibilityState !== 'hidden' ? 1 : 0;
+  },
+
+  webPageSetTitle: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  // The question as the desktop asks it: Yes and No by mouse, Return for
+  // Yes and Escape for No. The answer goes to the game's
+  // webQuestionAnswered; Yes enters full screen at once, since the click
+  // or key press is the gesture the browser asks for.
+  webPageAsk__deps: ['$WebPage'],
+  webPageAsk: function() {
+    var question = document.getElementById('question');
+    var yes = document.getElementById('yes');
+    var no = document.getElementById('no');
+    var answered = false;
+    function answer(fullScreen) {
+      if (answered) return;
+      answered = true;
+      window.removeEventListener('keydown', onKey, true);
+      question.hidden = true;
+      if (fullScreen) WebPage.enterFullScreen();
+      document.getElementById('canvas').focus();
+      Module['_webQuestionAnswered'](fullScreen ? 1 : 0);
+    }
+    function onKey(event) {
+      if (event.code !== 'Enter' && event.code !== 'Escape') return;
+      // The key that answers is the question's: the game does not see it.
+      event.preventDefault();
+      event.stopPropagation();
+      answer(event.code === 'Enter');
+    }
+    yes.onclick = function() { answer(true); };
+    no.onclick = function() { answer(false); };
+    window.addEventListener('keydown', onKey, true);
+    question.hidden = false;
+    // The desktop question's layout (240 x 110, the question's baseline at
+    // 40, the buttons 76 x 26 at 66 from the top), in its body's pixels;
+    // laid out once the question is shown, so the borders can be measured.
+    WebPage.labelWithGlyphs(document.getElementById('question-text'), 'Fullscreen?', 120, 40);
+    WebPage.labelWithGlyphs(yes, 'Yes', 38, 0, 26);
+    WebPage.labelWithGlyphs(no, 'No', 38, 0, 26);
+    yes.focus();
+  },
+
+  // The value of a parameter of the page's address, or nothing (0).
+  webPageParameter: function(name, out, size) {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (value === null) return 0;
+    stringToUTF8(value, out, size);
+    return 1;
+  },
+
+  webPageFirstFrame: function() {
+    if (window.glidonautFirstFrameMs === undefined) window.glidonautFirstFrameMs = performance.now();
+  },
+
+  webPageSceneNames: function(names) {
+    window.glidonautScenes = UTF8ToString(names).split(' ');
+  },
+
+  webPageSceneDrawn: function(name) {
+    document.documentElement.dataset.scene = UTF8ToString(name);
+  },
+
+  webPageBenchDone: function(json) {
+    window.glidonautBench = JSON.parse(UTF8ToString(json));
+  },
+
+  // A game that cannot start says why on the page, not only in the console.
+  webPageFail: function(message) {
+    document.getElementById('screen').hidden = true;
+    var failed = document.getElementById('failed');
+    failed.textContent = UTF8ToString(message);
+    failed.hidden = false;
+    document.documentElement.dataset.failed = '1';
+  },
+
+  // Nothing of the game goes on after its end: full screen and the
+  // keyboard are given back, the sound stops and the page says so.
+  webPageEnd__deps: ['$WebPage', '$SDL'],
+  webPageEnd: function() {
+    WebPage.over = true;
+    WebPage.events = [];
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
+    document.getElementById('screen').hidden = true;
+    document.getElementById('ended').hidden = false;
+    document.documentElement.dataset.ended = '1';
+  },
+});

@@ -1,0 +1,68 @@
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/web/gl.h"
+#include "platform/web/page.h"
+
+// The browser's window is the page's canvas: the caption becomes the
+// page's title, the icon is the page's favicon (made from the same
+// data/icon.bmp when the page is built), and the canvas's WebGL context
+// takes the place of the OpenGL window. Full screen was entered by the
+// page when the player answered Yes. Stands in for the desktop's SDL
+// start and window.
+
+// Only the tick counter and the mixer of SDL run in the browser; SDL
+// leaves the keyboard to the page.
+void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
+{
+    if (SDL_Init(SDL_INIT_AUDIO) < 0) {
+        printf("Couldn't initialize SDL: %s\n", SDL_GetError());
+        exit(1);
+    }
+    FILE* icon = fopen("data/icon.bmp", "rb");
+    if (icon)
+        fclose(icon);
+    else
+        printf("  Failed to load icon.bmp\n");
+    openWindow(caption, width, height, bpp, fullScreen);
+}
+
+void openWindow(const char* caption, int width, int height, int bpp, bool fullScreen)
+{
+    (void)width;
+    (void)height;
+    (void)bpp;
+    (void)fullScreen;
+    webPageSetTitle(caption);
+    // Without WebGL the game cannot run on; the page says so and the
+    // game's loop is never started.
+    if (!webGlStart()) {
+        printf("Couldn't set video mode: %s\n", "this browser offers no WebGL");
+        webPageFail("The game cannot start: this browser offers no WebGL.");
+        return;
+    }
+    webPageListen();
+}
+
+// The browser keeps its full screen itself, whatever else happens on the
+// desktop; the player leaves it only by the browser's own means.
+void keepFullScreen()
+{
+}
+
+void stopKeepingFullScreen()
+{
+}
+
+bool windowIsVisible()
+{
+    return webPageVisible() != 0;
+}
+
+// The page's end of the game takes the canvas and the sound down together.
+void quitSdl()
+{
+}
