@@ -16,13 +16,16 @@ public:
     std::vector<unsigned char> coverage;   // rows * width, top row first, 0..255
 };
 
+const int kFirstGlyphCode = 32;
+const int kGlyphCount = 96;   // characters 32..127
+
 class GlyphFont {
 public:
     std::string file;           // the matched font file
     std::string family;         // its family name
     int ascent = 0;             // pixels above the baseline
     int descent = 0;            // pixels below it
-    GlyphBitmap glyphs[96];     // characters 32..127
+    GlyphBitmap glyphs[kGlyphCount];
 };
 
 // The face the game's texts are designed in.
@@ -47,3 +50,28 @@ const FaceRequest kQuestionFace = {16, 7, 400};
 // reason, when no face can be found or loaded.
 bool loadGlyphFont(const char* face, int height, int width, int weight, GlyphFont& out,
                    std::string& reason);
+
+// A text laid out glyph by glyph, the one way every text of the game is
+// set: from a pen at 0, each character from 32 to 127 placed at the pen
+// (place(glyph, pen)) and the pen moved on by its advance; other bytes
+// are skipped. Returns the advance of the whole text. Works on any table
+// of kGlyphCount glyphs that have an advance.
+template <class Glyph, class Place>
+int layOutGlyphs(const Glyph (&glyphs)[kGlyphCount], const char* text, Place place)
+{
+    int pen = 0;
+    for (const char* c = text; *c; c++) {
+        int code = (unsigned char)*c;
+        if (code < kFirstGlyphCode || code >= kFirstGlyphCode + kGlyphCount) continue;
+        const Glyph& glyph = glyphs[code - kFirstGlyphCode];
+        place(glyph, pen);
+        pen += glyph.advance;
+    }
+    return pen;
+}
+
+template <class Glyph>
+int glyphAdvance(const Glyph (&glyphs)[kGlyphCount], const char* text)
+{
+    return layOutGlyphs(glyphs, text, [](const Glyph&, int) {});
+}

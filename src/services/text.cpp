@@ -13,8 +13,6 @@
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;
 
-const int kFirstCode = 32;
-const int kGlyphCount = 96;
 const size_t kMostKeptTexts = 512;   // a bound on the cache, far above the game's texts
 
 static bool gThroughGlyphLists = false;
@@ -54,13 +52,6 @@ public:
 
 static Font gLarge;
 static Font gSmall;
-
-static const GlyphInk* glyphOf(const Font& font, char c)
-{
-    int code = (unsigned char)c;
-    if (code < kFirstCode || code >= kFirstCode + kGlyphCount) return nullptr;
-    return &font.glyphs[code - kFirstCode];
-}
 
 static GlyphInk inkOf(const GlyphBitmap& glyph)
 {
@@ -173,37 +164,29 @@ void createFonts()
 static TextBitmap composeText(const Font& font, const char* text)
 {
     TextBitmap t;
-    int pen = 0, right = 0, top = 0;
+    int right = 0, top = 0;
     bool any = false;
-    for (const char* c = text; *c; c++) {
-        const GlyphInk* g = glyphOf(font, *c);
-        if (!g) continue;
-        if (g->width > 0 && g->rows > 0) {
-            int x0 = pen + g->left, y0 = g->top - g->rows;
-            if (!any || x0 < t.left) t.left = x0;
-            if (!any || y0 < t.bottom) t.bottom = y0;
-            if (!any || x0 + g->width > right) right = x0 + g->width;
-            if (!any || g->top > top) top = g->top;
-            any = true;
-        }
-        pen += g->advance;
-    }
-    t.advance = pen;
+    t.advance = layOutGlyphs(font.glyphs, text, [&](const GlyphInk& g, int pen) {
+        if (g.width == 0 || g.rows == 0) return;
+        int x0 = pen + g.left, y0 = g.top - g.rows;
+        if (!any || x0 < t.left) t.left = x0;
+        if (!any || y0 < t.bottom) t.bottom = y0;
+        if (!any || x0 + g.width > right) right = x0 + g.width;
+        if (!any || g.top > top) top = g.top;
+        any = true;
+    });
     if (!any) return t;
 
     t.width = right - t.left;
     t.rows = top - t.bottom;
     int rowBytes = (t.width + 31) / 32 * 4;
     t.bits.assign((size_t)rowBytes * t.rows, 0);
-    pen = 0;
-    for (const char* c = text; *c; c++) {
-        const GlyphInk* g = glyphOf(font, *c);
-        if (!g) continue;
-        for (int row = 0; row < g->rows; row++) {
-            int y = g->top - 1 - row - t.bottom;
-            for (int column = 0; column < g->width; column++) {
-                if (!g->ink[(size_t)row * g->width + column]) continue;
-                int x = pen + g->left + column - t.left;
+    layOutGlyphs(font.glyphs, text, [&](const GlyphInk& g, int pen) {
+        for (int row = 0; row < g.rows; row++) {
+            int y = g.top - 1 - row - t.bottom;
+            for (int column = 0; column < g.width; column++) {
+                if (!g.ink[(size_t)row * g.width + column]) continue;
+                int x = pen + g.left + column - t.left;
                 GLubyte& byte = t.bits[(size_t)y * rowBytes + (x >> 3)];
                 GLubyte bit = (GLubyte)(0x80 >> (x & 7));
                 // Blending would darken a pixel inked twice.
@@ -211,8 +194,7 @@ static TextBitmap composeText(const Font& font, const char* text)
                 byte |= bit;
             }
         }
-        pen += g->advance;
-    }
+    });
     return t;
 }
 
@@ -227,7 +209,7 @@ static const TextBitmap& textBitmap(Font& font, const char* text)
 static void callGlyphLists(const Font& font, const char* text)
 {
     glPushAttrib(GL_LIST_BIT);
-    glListBase(font.base - kFirstCode);
+    glListBase(font.base - kFirstGlyphCode);
     glCallLists((GLsizei)strlen(text), GL_UNSIGNED_BYTE, text);
     glPopAttrib();
 }

@@ -1,17 +1,17 @@
 #include "platform/desktop/dialog.h"
 
 #include <SDL.h>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <future>
 #include <vector>
 
 #include "geom/view.h"
 #include "platform/desktop/display_check.h"
-#include "services/glyphs.h"
+#include "platform/desktop/renderer_setup.h"
+#include "platform/desktop/stop_signals.h"
+#include "platform/desktop/surface_draw.h"
 #include "platform/desktop/x11_window.h"
+#include "services/glyphs.h"
 
 class DialogButton {
 public:
@@ -45,78 +45,29 @@ public:
     int pressed = -1;
 };
 
-static void fill(SDL_Surface* s, int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b)
-{
-    SDL_Rect rect = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
-    SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));
-}
 
-static void frame(SDL_Surface* s, int x, int y, int w, int h, int thick, Uint8 r, Uint8 g,
-                  Uint8 b)
-{
-    fill(s, x, y, w, thick, r, g, b);
-    fill(s, x, y + h - thick, w, thick, r, g, b);
-    fill(s, x, y, thick, h, r, g, b);
-    fill(s, x + w - thick, y, thick, h, r, g, b);
-}
-
-// Darkens one pixel towards black by the glyph's coverage, whatever the
-// surface's pixel format, so the text keeps its smooth edges.
-static void inkPixel(SDL_Surface* s, int x, int y, int coverage)
-{
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h || coverage == 0) return;
-    int bytes = s->format->BytesPerPixel;
-    Uint8* p = (Uint8*)s->pixels + y * s->pitch + x * bytes;
-    Uint32 pixel = 0;
-    memcpy(&pixel, p, bytes);
-    Uint8 r, g, b;
-    SDL_GetRGB(pixel, s->format, &r, &g, &b);
-    int keep = 255 - coverage;
-    pixel = SDL_MapRGB(s->format, (Uint8)(r * keep / 255), (Uint8)(g * keep / 255),
-                       (Uint8)(b * keep / 255));
-    memcpy(p, &pixel, bytes);
-}
-
+// Yes is the default button, the one Return presses, and is framed in
+// blue; a button the mouse holds down is drawn darker.
 static int textWidth(const Dialog& dialog, const char* text)
 {
-    int width = 0;
-    for (const char* c = text; *c; c++) {
-        unsigned char code = (unsigned char)*c;
-        if (code >= 32 && code < 128) width += dialog.font.glyphs[code - 32].advance;
-    }
-    return width;
+    return glyphAdvance(dialog.font.glyphs, text);
 }
 
 static void drawText(Dialog& dialog, const char* text, int x, int baseline)
 {
-    if (!dialog.hasFont) return;
-    SDL_Surface* s = dialog.screen;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) < 0) return;
-    for (const char* c = text; *c; c++) {
-        unsigned char code = (unsigned char)*c;
-        if (code < 32 || code >= 128) continue;
-        const GlyphBitmap& glyph = dialog.font.glyphs[code - 32];
-        for (int row = 0; row < glyph.rows; row++)
-            for (int column = 0; column < glyph.width; column++)
-                inkPixel(s, x + glyph.left + column, baseline - glyph.top + row,
-                         glyph.coverage[(size_t)row * glyph.width + column]);
-        x += glyph.advance;
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (dialog.hasFont) drawSurfaceText(dialog.screen, dialog.font, text, x, baseline);
 }
 
-// Yes is the default button, the one Return presses, and is framed in
-// blue; a button the mouse holds down is drawn darker.
 static void drawButton(Dialog& dialog, int index)
 {
     const DialogButton& button = dialog.buttons[index];
     SDL_Surface* s = dialog.screen;
     Uint8 face = dialog.pressed == index ? 190 : 225;
-    fill(s, button.x, button.y, button.w, button.h, face, face, face);
+    fillRect(s, button.x, button.y, button.w, button.h, face, face, face);
     if (button.answer == DialogYes)
-        frame(s, button.x, button.y, button.w, button.h, 2, 0, 90, 200);
+        frameRect(s, button.x, button.y, button.w, button.h, 2, 0, 90, 200);
     else
-        frame(s, button.x, button.y, button.w, button.h, 1, 120, 120, 120);
+        frameRect(s, button.x, button.y, button.w, button.h, 1, 120, 120, 120);
     int baseline = button.y + (button.h + dialog.font.ascent - dialog.font.descent) / 2;
     drawText(dialog, button.label, button.x + (button.w - textWidth(dialog, button.label)) / 2,
              baseline);
@@ -125,7 +76,7 @@ static void drawButton(Dialog& dialog, int index)
 static void drawDialog(Dialog& dialog)
 {
     SDL_Surface* s = dialog.screen;
-    fill(s, 0, 0, s->w, s->h, 236, 236, 236);
+    fillRect(s, 0, 0, s->w, s->h, 236, 236, 236);
     for (size_t i = 0; i < dialog.lines.size(); i++) {
         const char* line = dialog.lines[i].c_str();
         drawText(dialog, line, (s->w - textWidth(dialog, line)) / 2, dialog.baselines[i]);
@@ -133,34 +84,6 @@ static void drawDialog(Dialog& dialog)
     for (int i = 0; i < dialog.buttonCount; i++) drawButton(dialog, i);
     SDL_UpdateRect(s, 0, 0, 0, 0);
 }
-
-// Without a window manager nobody gives a new window the keyboard, so the
-// dialog takes it itself once the window can be seen. A window manager
-// may refuse or move the focus; that is its right, and any X error it
-// causes here is ignored.
-static void takeFocus()
-{
-    X11Window x11;
-    if (!x11.find()) return;
-    Display* display = x11.display;
-    Window window = x11.window;
-
-    x11.lock();
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
-    for (int attempt = 0; attempt < 200; attempt++) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) &&
-            attributes.map_state == IsViewable)
-            break;
-        SDL_Delay(10);
-    }
-    XRaiseWindow(display, window);
-    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    x11.unlock();
-}
-
 
 static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, DialogAnswer& answer)
 {
@@ -181,50 +104,6 @@ static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, Dialo
     return clicked;
 }
 
-// SDL turns SIGINT and SIGTERM into the same quit event as a window
-// manager's close button, and the two mean different things here: a closed
-// question is unanswered, a stop signal ends the program. While the
-// question is up the dialog catches the signals itself (SDL leaves a
-// handler that is already there alone) and puts the old ones back after.
-// A signal the launcher told the game to ignore, as a shell does for a
-// job in the background, stays ignored, as SDL leaves it in the game.
-static volatile sig_atomic_t gStopSignal = 0;
-
-static void noteStopSignal(int signal)
-{
-    gStopSignal = signal;
-}
-
-static void catchUnlessIgnored(int signal, struct sigaction& old)
-{
-    sigaction(signal, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) return;
-    struct sigaction action = {};
-    action.sa_handler = noteStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-}
-
-class StopSignals {
-public:
-    struct sigaction oldInterrupt, oldTerminate;
-
-    StopSignals()
-    {
-        gStopSignal = 0;
-        catchUnlessIgnored(SIGINT, oldInterrupt);
-        catchUnlessIgnored(SIGTERM, oldTerminate);
-    }
-    ~StopSignals()
-    {
-        sigaction(SIGINT, &oldInterrupt, nullptr);
-        sigaction(SIGTERM, &oldTerminate, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    bool caught() const { return gStopSignal != 0; }
-};
 
 const int kEventPollMs = 10;
 
@@ -282,43 +161,12 @@ static void layOut(Dialog& dialog, const char* question, std::future<bool>& font
 // answer nobody can give.
 static bool showsWindows(std::string& reason)
 {
-    std::string name;
-    if (!onHiddenVideoDriver(name)) return true;
-    std::string cause = explainUnusableDisplay();
-    reason = cause.empty() ? "no display to ask on (only the " + name + " video driver; " +
-                                 displayTried() + ")"
-                           : "no display to ask on: " + cause;
+    std::string why = whyNothingShows();
+    if (why.empty()) return true;
+    reason = "no display to ask on: " + why;
     return false;
 }
 
-// The question is a picture in memory put on the screen as it is; showing
-// it through SDL's OpenGL renderer would load the whole OpenGL driver
-// (about a tenth of a second and 70 MiB) before the game's window is even
-// asked for. So SDL is told to use its software renderer while the
-// question is up, unless the user has chosen a renderer already.
-class SoftwareRendering {
-public:
-    SoftwareRendering()
-    {
-        for (Choice& c : choices) {
-            c.ours = getenv(c.name) == nullptr;
-            if (c.ours) setenv(c.name, c.value, 1);
-        }
-    }
-    ~SoftwareRendering()
-    {
-        for (Choice& c : choices)
-            if (c.ours) unsetenv(c.name);
-    }
-
-private:
-    struct Choice {
-        const char* name;
-        const char* value;
-        bool ours;
-    } choices[2] = {{"SDL_RENDER_DRIVER", "software", false},
-                    {"SDL_FRAMEBUFFER_ACCELERATION", "0", false}};
-};
 
 // Shows the dialog in a window of the given size until it is answered,
 // laid out once the window is open. The video is started only for it and
@@ -350,7 +198,7 @@ static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* i
     if (dialog.screen) {
         layOutDialog();
         drawDialog(dialog);
-        takeFocus();
+        takeX11Focus();
         answer = waitForAnswer(dialog, stop, reason);
     }
 

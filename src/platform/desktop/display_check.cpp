@@ -264,10 +264,19 @@ std::string displayTried()
     return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
-bool onHiddenVideoDriver(std::string& driverName)
+static bool onHiddenVideoDriver(std::string& driverName)
 {
     char name[32] = "";
     SDL_VideoDriverName(name, sizeof name);
     driverName = name;
     return strcmp(name, "offscreen") == 0 || strcmp(name, "dummy") == 0;
+}
+
+std::string whyNothingShows()
+{
+    std::string name;
+    if (!onHiddenVideoDriver(name)) return "";
+    std::string cause = explainUnusableDisplay();
+    if (!cause.empty()) return cause;
+    return "SDL has only its " + name + " video driver, which shows nothing; " + displayTried();
 }

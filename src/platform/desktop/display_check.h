@@ -18,6 +18,7 @@ std::string displayTried();
 
 // When no display can be reached, SDL quietly falls back on a video driver
 // that draws into memory. Anything shown there waits for a player nobody
-// can see. True when SDL's video runs on such a driver; its name is left in
-// driverName.
-bool onHiddenVideoDriver(std::string& driverName);
+// can see. Empty while SDL's video shows windows; otherwise why nothing
+// would be seen: what is wrong with the display where that is found, else
+// the driver SDL fell back on and the display it tried.
+std::string whyNothingShows();

@@ -29,3 +29,17 @@ void suitRendererToWindow(bool fullScreen)
     setenv(kRasteriserThreadsVariable, std::to_string(kRasteriserThreads).c_str(), 0);
     if (!fullScreen) setenv(kCompatScalingVariable, "0", 0);
 }
+
+SoftwareRendering::SoftwareRendering()
+{
+    for (Choice& c : choices) {
+        c.ours = getenv(c.name) == nullptr;
+        if (c.ours) setenv(c.name, c.value, 1);
+    }
+}
+
+SoftwareRendering::~SoftwareRendering()
+{
+    for (Choice& c : choices)
+        if (c.ours) unsetenv(c.name);
+}

@@ -24,14 +24,10 @@
 // so the game finds out, and names the display it tried.
 static bool fellBackOnHiddenVideo()
 {
-    std::string name;
-    if (getenv("SDL_VIDEODRIVER") || !onHiddenVideoDriver(name)) return false;
-    std::string cause = explainUnusableDisplay();
-    if (!cause.empty())
-        SDL_SetError("%s", cause.c_str());
-    else
-        SDL_SetError("No display to show the game on (only the %s video driver; %s)", name.c_str(),
-                     displayTried().c_str());
+    if (getenv("SDL_VIDEODRIVER")) return false;
+    std::string why = whyNothingShows();
+    if (why.empty()) return false;
+    SDL_SetError("%s", why.c_str());
     return true;
 }
 

@@ -12,6 +12,8 @@ foreach(source
         renderer_setup.cpp
         glyphs.cpp
         dialog.cpp
+        surface_draw.cpp
+        stop_signals.cpp
         notice.cpp
         display_check.cpp
         x11_window.cpp

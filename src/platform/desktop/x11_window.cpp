@@ -1,5 +1,6 @@
 #include "platform/desktop/x11_window.h"
 
+#include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <cstdio>
@@ -42,6 +43,33 @@ void X11Window::name(const char* title, const char* iconTitle)
                         PropModeReplace, text, length);
     }
     XFlush(display);
+}
+
+// Without a window manager nobody gives a new window the keyboard, so a
+// start-up window takes it itself once it can be seen. A window manager
+// may refuse or move the focus; that is its right, and any X error it
+// causes here is ignored.
+void takeX11Focus()
+{
+    X11Window x11;
+    if (!x11.find()) return;
+    Display* display = x11.display;
+    Window window = x11.window;
+
+    x11.lock();
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    for (int attempt = 0; attempt < 200; attempt++) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
+            break;
+        SDL_Delay(10);
+    }
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    x11.unlock();
 }
 
 void nameX11Window(const char* title, const char* iconTitle)

@@ -29,6 +29,10 @@ public:
 // X11Window::name); nothing elsewhere.
 void nameX11Window(const char* title, const char* iconTitle);
 
+// Raises SDL's current window and gives it the keyboard once it can be
+// seen, where SDL runs on X11; a window manager may refuse.
+void takeX11Focus();
+
 // Keeps a full-screen window covering the whole screen while window
 // managers come and go. A window manager that ends hands the window back
 // where it stood before it was made full screen, and one that starts frames

@@ -34,21 +34,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char*
     }
     if (!q.loaded) return nullptr;
 
-    int width = 0;
-    for (const char* c = text; *c; c++) {
-        unsigned char code = (unsigned char)*c;
-        if (code >= 32 && code < 128) width += q.font.glyphs[code - 32].advance;
-    }
+    int width = glyphAdvance(q.font.glyphs, text);
     int height = q.font.ascent + q.font.descent;
     q.size[0] = width;
     q.size[1] = height;
     q.size[2] = q.font.ascent;
     q.coverage.assign((size_t)(width > 0 ? width : 1) * (height > 0 ? height : 1), 0);
-    int pen = 0;
-    for (const char* c = text; *c; c++) {
-        unsigned char code = (unsigned char)*c;
-        if (code < 32 || code >= 128) continue;
-        const GlyphBitmap& g = q.font.glyphs[code - 32];
+    layOutGlyphs(q.font.glyphs, text, [&](const GlyphBitmap& g, int pen) {
         for (int row = 0; row < g.rows; row++) {
             int y = q.font.ascent - g.top + row;
             for (int column = 0; column < g.width; column++) {
@@ -59,8 +51,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char*
                 if (value > out) out = value;
             }
         }
-        pen += g.advance;
-    }
+    });
     return q.coverage.data();
 }
 
