@@ -176,32 +176,52 @@ INSTANTIATE_TEST_SUITE_P(HugeIcon, DamagedData,
                          ::testing::Values(DataCase{"icon.bmp", Damage::HugeBitmap, "Huge"}),
                          dataCaseName);
 
-// Without a sound device the mixer refuses the three samples, each of which
-// is reported, and the game plays on silently.
-class NoSoundDevice : public HostileWindowTest, public ::testing::WithParamInterface<const char*> {};
+// Without a sound device the game says so once, in its own words, the
+// mixer refuses the three samples, each of which is reported, and the game
+// plays on silently. The sound library's own complaints do not reach the
+// terminal.
+struct SoundCase {
+    const char* name;
+    const char* driver;
+    const char* card;   // ALSA_CARD
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoSoundDevice : public HostileWindowTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(NoSoundDevice, TheGameRunsSilently)
 {
-    launchIn({{"SDL_AUDIODRIVER", GetParam()}, {"SDL_DISKAUDIOFILE", kUnset}}, true);
+    const SoundCase& c = GetParam();
+    launchIn({{"SDL_AUDIODRIVER", c.driver}, {"ALSA_CARD", c.card}, {"SDL_DISKAUDIOFILE", kUnset}},
+             true);
     ASSERT_FALSE(HasFatalFailure());
     Window w = answerAndReachMenu();
     ASSERT_NE(w, 0u);
     quitFromMenu(w);
     std::string output = game.output();
-    SCOPED_TRACE("output:\n" + output);
+    std::string errors = game.errors();
+    SCOPED_TRACE("output:\n" + output + "errors:\n" + errors);
+    EXPECT_EQ(countLines(output, "  No sound: "), 1);
     EXPECT_EQ(countLines(output, kSoundMessage), 3);
     EXPECT_EQ(countLines(output, "Couldn't"), 0);
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos);
 }
 
-std::string driverName(const ::testing::TestParamInfo<const char*>& info)
-{
-    return std::string(info.param) == "dsp" ? "DspWithoutDevice" : "NoSuchDriver";
-}
-
-// "dsp" is a real driver whose device does not exist here; the other is no
-// driver at all.
-INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice, ::testing::Values("dsp", "nosuchdriver"),
-                         driverName);
+// "dsp" is a real driver whose device does not exist here; ALSA is asked
+// for a card no machine has, which fills standard error with the library's
+// configuration errors unless they are quieted; the last is no driver at
+// all.
+INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice,
+                         ::testing::Values(SoundCase{"DspWithoutDevice", "dsp", kUnset},
+                                           SoundCase{"AlsaWithoutCard", "alsa", "glidonaut-none"},
+                                           SoundCase{"NoSuchDriver", "nosuchdriver", kUnset}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A fontconfig set-up that knows no font at all: the game says so in a line
 // of its own and still runs; the menu's button frame needs no text.
@@ -264,14 +284,20 @@ TEST_P(NoDisplay, EndsWithStatusOneAndTheReason)
     const DisplayCase& c = GetParam();
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
+    // Without a runtime folder the Wayland library complains on standard
+    // error at every connection SDL tries; the game's own line is enough.
     ASSERT_TRUE(game.startIn({{"DISPLAY", c.display},
                                {"WAYLAND_DISPLAY", kUnset},
+                               {"XDG_RUNTIME_DIR", kUnset},
                                {"SDL_VIDEODRIVER", c.driver}}));
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game hangs without a display";
     std::string output = game.output();
-    SCOPED_TRACE("output:\n" + output);
+    std::string errors = game.errors();
+    SCOPED_TRACE("output:\n" + output + "errors:\n" + errors);
     EXPECT_EQ(game.exitStatus, 1);
     EXPECT_EQ(countLines(output, "Couldn't initialize SDL: "), 1);
+    EXPECT_EQ(countLines(output, "Couldn't ask"), 0);
+    EXPECT_EQ(errors.find("XDG_RUNTIME_DIR"), std::string::npos);
     EXPECT_EQ(countLines(output, "Couldn't get video information: "), 0);
     EXPECT_EQ(countLines(output, "Couldn't set video mode: "), 0);
     std::string message = c.message;

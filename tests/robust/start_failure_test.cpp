@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kStartFailure = "Couldn't initialize SDL: ";
-const char* const kQuestionFailure = "Couldn't ask whether to play full screen (no display to ask on: ";
 
 // The lines of the output that begin with the text.
 std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix)
@@ -157,8 +156,9 @@ TEST_P(RefusedDisplay, NamesTheServerTheReasonAndTheKey)
     std::string cause = "the X server of display " + xvfb.name + " refused the connection: " +
                         c.serverReason + " (" + note + ")";
     EXPECT_EQ(linesStartingWith(output, kStartFailure), std::vector<std::string>{kStartFailure + cause});
-    EXPECT_EQ(linesStartingWith(output, "Couldn't ask"),
-              std::vector<std::string>{kQuestionFailure + cause + "); going full screen"});
+    // The question could not be put either; a start that fails does not
+    // first announce a full screen that never comes.
+    EXPECT_EQ(linesStartingWith(output, "Couldn't ask"), std::vector<std::string>{});
     EXPECT_EQ(output.find("offscreen"), std::string::npos);
 }
 
@@ -202,8 +202,9 @@ TEST_F(StartFailure, NamesTooFewFileDescriptors)
     std::string cause = "too few file descriptors to reach display " + xvfb.name +
                         " (at most 4 may be open at once)";
     EXPECT_EQ(linesStartingWith(output, kStartFailure), std::vector<std::string>{kStartFailure + cause});
-    EXPECT_EQ(linesStartingWith(output, "Couldn't ask"),
-              std::vector<std::string>{kQuestionFailure + cause + "); going full screen"});
+    // The question could not be put either; a start that fails does not
+    // first announce a full screen that never comes.
+    EXPECT_EQ(linesStartingWith(output, "Couldn't ask"), std::vector<std::string>{});
 }
 
 // With five files, the question's window opens, and it keeps its title,

@@ -271,6 +271,14 @@ std::string GameProcess::output() const
     return s.str();
 }
 
+std::string GameProcess::errors() const
+{
+    std::ifstream in(workDir + "/errors.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 size_t GameProcess::audioBytes() const
 {
     std::error_code error;

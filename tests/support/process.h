@@ -82,6 +82,8 @@ public:
     std::vector<int> leftovers() const;
 
     std::string output() const;
+    // What the game wrote on standard error.
+    std::string errors() const;
     size_t audioBytes() const;
     // 16-bit samples of the disk audio from a byte offset on.
     std::vector<int16_t> audioSamples(size_t fromByte) const;

@@ -396,6 +396,12 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
     if (c.iconMessages > 0) {
         EXPECT_NE(out.find("  Failed to load icon.bmp\n"), std::string::npos);
     }
+    // Each sound's message names the file that would not open.
+    if (c.soundMessages > 0) {
+        for (const char* file : {"collect.ogg", "jump.ogg", "jump2.ogg"})
+            EXPECT_EQ(countLines(out, std::string("  Mix_LoadWAV: Couldn't open ./data/") + file), 1)
+                << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

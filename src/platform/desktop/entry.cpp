@@ -1,5 +1,7 @@
 #include <SDL.h>
 #include <cerrno>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/renderer_setup.h"
+#include "platform/desktop/sdl_start.h"
 #include "services/text.h"
 #include "platform/desktop/icon.h"
 
@@ -61,9 +64,44 @@ static void stayOffAbsentSessionBus()
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
 }
 
+// The sound library (ALSA) and the Wayland client library print their own
+// complaints on standard error: a machine without a sound card gets eight
+// lines of ALSA's configuration errors at every start, one without a
+// runtime folder Wayland's word on it for every connection SDL tries. The
+// game says itself, once and in its own words, what it goes without (the
+// sound, the display), so those libraries are quieted before SDL loads
+// them; SDL opens them by name at run time, and so does the game here, for
+// the same copy of each. Where one is not installed, there is nothing to
+// quiet.
+static void dropAlsaMessage(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+static void dropWaylandMessage(const char*, va_list)
+{
+}
+
+static void* symbolOf(const char* library, const char* name)
+{
+    void* handle = dlopen(library, RTLD_LAZY);
+    return handle ? dlsym(handle, name) : nullptr;
+}
+
+static void quietLibraries()
+{
+    using AlsaHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using WaylandHandler = void (*)(const char*, va_list);
+    auto setAlsa = (int (*)(AlsaHandler))symbolOf("libasound.so.2", "snd_lib_error_set_handler");
+    if (setAlsa) setAlsa(dropAlsaMessage);
+    auto setWayland =
+        (void (*)(WaylandHandler))symbolOf("libwayland-client.so.0", "wl_log_set_handler_client");
+    if (setWayland) setWayland(dropWaylandMessage);
+}
+
 void startPlatform()
 {
     initConsole();
+    quietLibraries();
     stayOffAbsentSessionBus();
 }
 
@@ -80,9 +118,11 @@ void askFullScreen(void (*play)(bool fullScreen))
     DialogAnswer answer = askYesNo("GLIDONAUT", "Fullscreen?", icon, reason);
     SDL_FreeSurface(icon);
     if (answer == DialogStopped) return;
+    // Whether the game does go full screen is known only once its window
+    // can open.
     if (answer == DialogFailed)
-        printf("Couldn't ask whether to play full screen (%s); going full screen\n",
-               reason.c_str());
+        tellOnceVideoStarts("Couldn't ask whether to play full screen (" + reason +
+                            "); going full screen");
     bool fullScreen = answer != DialogNo;
     // The question and the renderer's settings change the environment,
     // which no other thread may read meanwhile; the faces load while SDL

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/desktop/sdl_start.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -72,12 +73,20 @@ static bool startSdl()
     return true;
 }
 
+static std::string gLineOnceStarted;
+
+void tellOnceVideoStarts(const std::string& line)
+{
+    gLineOnceStarted = line;
+}
+
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
     endOnLostDisplay();
     if (!startSdl()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
     atexit(SDL_Quit);
     if (fellBackOnHiddenVideo()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
+    if (!gLineOnceStarted.empty()) printf("%s\n", gLineOnceStarted.c_str());
 
     // SDL takes the icon only before the window exists.
     SDL_Surface* icon = loadIcon();
