@@ -317,7 +317,7 @@ function decodePng(png) {
 
 const kKeys = {
     space: 'Space', Return: 'Enter', Escape: 'Escape', Left: 'ArrowLeft', Right: 'ArrowRight',
-    Up: 'ArrowUp', Down: 'ArrowDown', r: 'KeyR',
+    Up: 'ArrowUp', Down: 'ArrowDown', r: 'KeyR', Tab: 'Tab', y: 'KeyY', n: 'KeyN',
 };
 
 const commands = {

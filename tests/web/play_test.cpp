@@ -91,8 +91,8 @@ protected:
 
 struct Answer {
     const char* name;
-    const char* click;    // the button clicked, or
-    const char* key;      // the key pressed
+    const char* click;               // the button clicked, or
+    std::vector<const char*> keys;   // the keys pressed one after the other
     bool fullScreen;
 };
 
@@ -106,9 +106,10 @@ class BrowserQuestionTest : public BrowserGameTest, public ::testing::WithParamI
 }  // namespace
 
 // Before the game, the page asks "Fullscreen?" under the title "GLIDONAUT";
-// the answer by mouse or by the native question's keys (Enter for Yes,
-// Escape for No) starts the game, full screen or in an 800 x 600 canvas
-// centred on the page.
+// the answer by mouse or by the keys of a desktop's message box (Tab and
+// the arrows move the focus, Return and Space answer the focused button,
+// y and n, Escape for No) starts the game, full screen or in an 800 x 600
+// canvas centred on the page. The focus frame follows the focus.
 TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
 {
     const Answer& answer = GetParam();
@@ -123,10 +124,20 @@ TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
     EXPECT_NE(question.find("Fullscreen?"), std::string::npos) << question;
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "");
 
+    const char* const kFramed =
+        "(() => { const f = [...document.querySelectorAll('#question button')]"
+        ".filter((b) => getComputedStyle(b).borderTopColor === 'rgb(0, 90, 200)');"
+        " return f.length === 1 ? f[0].id : f.length; })()";
+    EXPECT_EQ(page.eval(kFramed), "yes") << "Yes is not the one framed at first";
     if (answer.click)
         ASSERT_TRUE(page.click(answer.click)) << page.error;
-    else
-        ASSERT_TRUE(page.press(answer.key, kHoldMs[0])) << page.error;
+    for (size_t i = 0; i < answer.keys.size(); i++) {
+        // Before the last key, the frame is on the button that key answers.
+        if (i + 1 == answer.keys.size() && i > 0) {
+            EXPECT_EQ(page.eval(kFramed), answer.fullScreen ? "yes" : "no") << answer.keys[i];
+        }
+        ASSERT_TRUE(page.press(answer.keys[i], kHoldMs[0])) << page.error;
+    }
     ASSERT_TRUE(page.waitFor(kQuestionGone, kSettleMs)) << "the question stayed: " << page.error;
 
     Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
@@ -152,10 +163,17 @@ TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAnswer, BrowserQuestionTest,
-                         ::testing::Values(Answer{"YesClicked", "#yes", nullptr, true},
-                                           Answer{"NoClicked", "#no", nullptr, false},
-                                           Answer{"EnterPressed", nullptr, "Return", true},
-                                           Answer{"EscapePressed", nullptr, "Escape", false}),
+                         ::testing::Values(Answer{"YesClicked", "#yes", {}, true},
+                                           Answer{"NoClicked", "#no", {}, false},
+                                           Answer{"EnterPressed", nullptr, {"Return"}, true},
+                                           Answer{"EscapePressed", nullptr, {"Escape"}, false},
+                                           Answer{"SpacePressed", nullptr, {"space"}, true},
+                                           Answer{"TabThenReturn", nullptr, {"Tab", "Return"}, false},
+                                           Answer{"TabTwiceThenSpace", nullptr, {"Tab", "Tab", "space"}, true},
+                                           Answer{"RightThenSpace", nullptr, {"Right", "space"}, false},
+                                           Answer{"RightLeftReturn", nullptr, {"Right", "Left", "Return"}, true},
+                                           Answer{"YPressed", nullptr, {"y"}, true},
+                                           Answer{"NPressed", nullptr, {"n"}, false}),
                          [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 // A whole session: stage 2 chosen with Right, three pieces placed, a drive

@@ -164,10 +164,12 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
-  // The question as the desktop asks it: Yes and No by mouse, Return for
-  // Yes and Escape for No. The answer goes to the game's
-  // webQuestionAnswered; Yes enters full screen at once, since the click
-  // or key press is the gesture the browser asks for.
+  // The question as the desktop asks it, a message box's keys included:
+  // Yes and No by mouse; Tab, Shift+Tab, Left and Right move the focus
+  // (and its blue frame) between them, Return and Space answer the one
+  // focused, y and n answer Yes and No, Escape answers No. The answer goes
+  // to the game's webQuestionAnswered; Yes enters full screen at once,
+  // since the click or key press is the gesture the browser asks for.
   webPageAsk__deps: ['$WebPage'],
   webPageAsk: function() {
     var question = document.getElementById('question');
@@ -183,12 +185,22 @@ mergeInto(LibraryManager.library, {
       document.getElementById('canvas').focus();
       Module['_webQuestionAnswered'](fullScreen ? 1 : 0);
     }
+    // The focus stays on one of the two buttons, whatever had it before.
+    function focused() { return document.activeElement === no ? no : yes; }
     function onKey(event) {
-      if (event.code !== 'Enter' && event.code !== 'Escape') return;
-      // The key that answers is the question's: the game does not see it.
+      switch (event.code) {
+        case 'Tab': (focused() === yes ? no : yes).focus(); break;
+        case 'ArrowLeft': yes.focus(); break;
+        case 'ArrowRight': no.focus(); break;
+        case 'Enter': case 'NumpadEnter': case 'Space': answer(focused() === yes); break;
+        case 'KeyY': answer(true); break;
+        case 'KeyN': case 'Escape': answer(false); break;
+        default: return;
+      }
+      // The question's keys are its own: neither the page nor the game
+      // sees them.
       event.preventDefault();
       event.stopPropagation();
-      answer(event.code === 'Enter');
     }
     yes.onclick = function() { answer(true); };
     no.onclick = function() { answer(false); };
