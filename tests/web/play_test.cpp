@@ -129,8 +129,9 @@ TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
         ".filter((b) => getComputedStyle(b).borderTopColor === 'rgb(0, 90, 200)');"
         " return f.length === 1 ? f[0].id : f.length; })()";
     EXPECT_EQ(page.eval(kFramed), "yes") << "Yes is not the one framed at first";
-    if (answer.click)
+    if (answer.click) {
         ASSERT_TRUE(page.click(answer.click)) << page.error;
+    }
     for (size_t i = 0; i < answer.keys.size(); i++) {
         // Before the last key, the frame is on the button that key answers.
         if (i + 1 == answer.keys.size() && i > 0) {
