@@ -4,8 +4,12 @@
 #include "services/screen_mode.h"
 
 // The screens of the program: the per-mode update and drawing of Title,
-// Menu, Game and Exiting, and the end-of-frame screen switch. This is the
-// one room that knows both the game and the menu.
+// Menu, Game and Exiting, and the end-of-frame screen switch. Only here
+// are screens switched; the game and the menu ask for a screen through
+// requestScreenMode. The two also call each other where the game's flow
+// joins them (leaving a level records its result in the menu's stage
+// table, a new level is laid out for the stage the menu selected), each
+// call with its reason beside its include.
 const int kTitleFadeMs = 700;
 const int kExitFadeMs = 500;
 

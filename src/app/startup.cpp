@@ -8,6 +8,7 @@
 #include "services/input.h"
 #include "services/sound.h"
 #include "services/text.h"
+#include "services/clock.h"
 #include "services/gl_state.h"
 #include "platform/platform.h"
 
@@ -86,5 +87,5 @@ static bool playFrame()
 void playGame(bool fullScreen)
 {
     startUp(fullScreen);
-    runEveryFrame(playFrame);
+    runEveryFrame(frameDueWithoutSleeping, playFrame);
 }

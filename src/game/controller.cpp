@@ -6,6 +6,8 @@
 #include "game/track.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
+// Leaving a level, or driving it again, records its result in the menu's
+// stage table; a new level forgets the menu's random-level request.
 #include "menu/stages.h"
 
 GamePhase gPhase = Intro;

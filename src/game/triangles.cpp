@@ -12,6 +12,8 @@
 #include "game/camera.h"
 #include "game/vehicle.h"
 #include "geom/view.h"
+// A new level is laid out for the stage the menu selected, or at random
+// when the menu asked for a random level.
 #include "menu/stage_table.h"
 #include "platform/platform.h"
 

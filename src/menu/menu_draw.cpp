@@ -6,6 +6,7 @@
 
 #include "services/clock.h"
 #include "services/text.h"
+// The menu draws the same background grid as the game, in its own look.
 #include "game/background.h"
 #include "menu/stages.h"
 

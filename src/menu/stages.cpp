@@ -5,6 +5,8 @@
 
 #include "services/input.h"
 #include "services/screen_mode.h"
+// The stage's result is the number of triangles the level's set has
+// collected.
 #include "game/triangles.h"
 
 const int kHighlightMs = 350;

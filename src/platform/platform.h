@@ -11,11 +11,12 @@ union SDL_Event;
 // the page). A stop asked for while the question is up (Ctrl+C, SIGINT,
 // SIGTERM) ends the program without play being called. play runs the
 // game's frames through runEveryFrame, which calls frame again and again
-// (the desktop in a loop, the browser once per animation frame) until it
-// returns false.
+// until it returns false: the desktop in a loop (the frame sleeps to its
+// floor itself), the browser at most once per animation frame, whenever
+// due, asked first, says the floor has passed.
 void startPlatform();
 void askFullScreen(void (*play)(bool fullScreen));
-void runEveryFrame(bool (*frame)());
+void runEveryFrame(bool (*due)(), bool (*frame)());
 
 // SDL, the window icon and the window; a start that cannot show the game
 // to anybody says why and ends. quitSdl takes the window away first, then

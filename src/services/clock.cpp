@@ -23,3 +23,11 @@ void resetFrameClock()
 {
     gLastTicks = SDL_GetTicks();
 }
+
+bool frameDueWithoutSleeping()
+{
+    uint32_t elapsed = SDL_GetTicks() - gLastTicks;
+    if (elapsed < (uint32_t)kFrameFloorMs) return false;
+    if (elapsed > kLongestAwayMs) gLastTicks = SDL_GetTicks() - kLongestAwayMs;
+    return true;
+}

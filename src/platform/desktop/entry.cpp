@@ -132,8 +132,9 @@ void askFullScreen(void (*play)(bool fullScreen))
     play(fullScreen);
 }
 
-void runEveryFrame(bool (*frame)())
+void runEveryFrame(bool (*due)(), bool (*frame)())
 {
+    (void)due;
     while (frame()) {
     }
 }
