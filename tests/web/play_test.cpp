@@ -242,7 +242,9 @@ TEST_F(BrowserGameTest, StageFromMenuToDriveAndToTheEnd)
 }
 
 // The zip is the whole game for any static host: unpacked as it is into an
-// empty folder and served from there, it plays to the menu.
+// empty folder and served from there, it plays to the menu. It is the game
+// only: the test copy's fixed scenes and timed frames are not in it, so an
+// address that asks for them gets the game's question as any other.
 TEST(BrowserZipTest, PlaysFromAnEmptyFolder)
 {
     fs::path zip = fs::path(kWebFolder).parent_path() / "glidonaut-web.zip";
@@ -255,8 +257,10 @@ TEST(BrowserZipTest, PlaysFromAnEmptyFolder)
 
     BrowserPage page;
     ASSERT_TRUE(page.start(folder)) << page.error;
-    ASSERT_TRUE(page.open("index.html")) << page.error;
+    ASSERT_TRUE(page.open("index.html?scene=menu&bench=1")) << page.error;
     ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    EXPECT_EQ(page.eval("typeof window.glidonautScenes"), "undefined");
+    EXPECT_EQ(page.eval("document.documentElement.dataset.scene ?? ''"), "");
     ASSERT_TRUE(page.click("#no")) << page.error;
     Snapshot menu;
     pollUntil([&] { return looksLikeMenu(menu = page.canvas()); }, kAppearMs, 40);
