@@ -1,24 +1,56 @@
 # The commands people type: `make run`, `make test` and `make bench`. CMake
 # does the real work in build/.
+#
+# `make run` needs only the packages of the [run] set in
+# scripts/packages.txt and builds only the game; everything else (tests,
+# benchmarks, the browser build, the package) installs the [develop] set
+# and builds with the tests and benchmarks. One build folder serves both:
+# each path configures it with the tests on or off, so switching between
+# them reconfigures it.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitized bench package web web-run clean
+# No "Entering directory" lines from the makes CMake runs.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run clean
+
+# $(call step,WHAT,COMMAND): runs COMMAND, and when it fails says which step
+# of the command typed failed. The step's own output has been shown
+# already, or is in the log the message names.
+goal = make $(or $(MAKECMDGOALS),all)
+step = $(2) || { echo "$(goal): $(1) failed" >&2; exit 1; }
+
+# $(call configure_into,DIR,OPTIONS): configures DIR, CMake's output going to
+# DIR/configure.log, shown only when configuring fails.
+configure_into = mkdir -p $(1) && \
+	if ! cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) >$(1)/configure.log 2>&1; then \
+	    tail -n 40 $(1)/configure.log >&2; \
+	    echo "$(goal): configuring failed, see $(1)/configure.log" >&2; exit 1; \
+	fi
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@$(call step,installing packages,scripts/install-deps.sh develop)
+
+deps-run:
+	@$(call step,installing packages,scripts/install-deps.sh run)
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_BENCH=ON >/dev/null
+	@$(call configure_into,$(BUILD_DIR),-DBUILD_TESTING=ON -DGLIDONAUT_BENCH=ON)
+
+configure-run: deps-run
+	@$(call configure_into,$(BUILD_DIR),-DBUILD_TESTING=OFF -DGLIDONAUT_BENCH=OFF)
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@$(call step,building,cmake --build $(BUILD_DIR) -j $(JOBS))
 
-# The game reads data/ relative to its working directory: this folder.
-run: build
-	./$(BUILD_DIR)/glidonaut
+# Only the game and what it is built from. The game reads data/ relative to
+# its working directory: this folder.
+run: configure-run
+	@$(call step,building the game,cmake --build $(BUILD_DIR) -j $(JOBS) --target glidonaut)
+	@./$(BUILD_DIR)/glidonaut || { status=$$?; echo "$(goal): the game ended with status $$status" >&2; exit $$status; }
 
 # Both stages always run, so that a failure in the first does not hide the
 # sanitizers' findings; the run fails if either failed. The browser tests
@@ -26,7 +58,7 @@ run: build
 test: build web
 	@status=0; \
 	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
-	$(MAKE) --no-print-directory test-sanitized || status=1; \
+	$(MAKE) test-sanitized || status=1; \
 	if [ $$status -ne 0 ]; then echo "make test: a test stage failed"; fi; \
 	exit $$status
 
@@ -36,14 +68,14 @@ test: build web
 SANITIZE_DIR ?= $(BUILD_DIR)/asan
 
 test-sanitized: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_SANITIZE=ON -DGLIDONAUT_BENCH=OFF >/dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
+	@$(call configure_into,$(SANITIZE_DIR),-DBUILD_TESTING=ON -DGLIDONAUT_SANITIZE=ON -DGLIDONAUT_BENCH=OFF)
+	@$(call step,building the sanitized tests,cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests)
+	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
 
 # Runs every benchmark (`make build` has built them), the browser build's
 # too; the figures land in build/bench/.
 bench: build web
-	./$(BUILD_DIR)/bench/run_bench
+	@./$(BUILD_DIR)/bench/run_bench
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in
 # Debian's layout for games, with Debian's hardening flags, packed by CPack
@@ -52,19 +84,19 @@ PACKAGE_DIR ?= $(BUILD_DIR)/package
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 package: deps
-	@cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDONAUT_DEB_PACKAGE=ON \
+	@$(call configure_into,$(PACKAGE_DIR),-DGLIDONAUT_DEB_PACKAGE=ON \
 	    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DGLIDONAUT_BENCH=OFF \
 	    -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" >/dev/null
-	@cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)")
+	@$(call step,building the package's program,cmake --build $(PACKAGE_DIR) -j $(JOBS))
 	@rm -f $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/glidonaut_*.deb
-	cd $(PACKAGE_DIR) && cpack -G DEB
-	cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
+	@$(call step,packing,cd $(PACKAGE_DIR) && cpack -G DEB)
+	@cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
 # The browser build in build/web/ and build/glidonaut-web.zip (see
 # web/web.cmake), a target of the desktop build.
 web: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target web -- --no-print-directory
+	@$(call step,building the browser game,cmake --build $(BUILD_DIR) -j $(JOBS) --target web)
 
 # Serves the browser build on this machine only (127.0.0.1) and prints the
 # address to open; WEB_PORT=0 takes any free port.
