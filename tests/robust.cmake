@@ -57,6 +57,15 @@ gtest_discover_tests(package_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 1500 LABELS package RESOURCE_LOCK glidonaut_package)
 
+# `make run` on a fresh minimal system of the same release: the run set of
+# scripts/packages.txt installed with apt is enough to build the committed
+# game and start it to its window. Skipped (77) where it cannot be measured:
+# not root, or no Debian archive.
+add_test(NAME package.RunSet.BuildsAndStartsInAFreshSystem
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/measure-run-set --dir ${CMAKE_BINARY_DIR}/measure-run-set)
+set_tests_properties(package.RunSet.BuildsAndStartsInAFreshSystem PROPERTIES
+    LABELS package SKIP_RETURN_CODE 77 TIMEOUT 3600)
+
 # The sanitizer build runs every logic test program (one linking the game's
 # core without a display) as a whole under AddressSanitizer and
 # UndefinedBehaviorSanitizer; `make test` builds sanitized_tests and runs
