@@ -337,6 +337,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DesktopCase{"WithOpenbox", Desktop::Openbox}, DesktopCase{"BareServer", Desktop::Bare}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
+// The start-up question opens in the middle of the screen, the box itself
+// (not the window manager's frame around it) centred to a pixel or two,
+// with a window manager as on the bare server; then the game goes on.
+TEST_P(FullScreenTest, QuestionOpensCentredOnTheScreen)
+{
+    ASSERT_TRUE(xvfb.start(kScreenWidth, kScreenHeight) && x.open()) << "no display";
+    if (GetParam().desktop == Desktop::Openbox) {
+        startWindowManager(manager);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(game.start(DataFolder::Linked)) << "the game did not start";
+    Window dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u) << "no question";
+    auto centred = [&](const Geometry& g) {
+        return g.width > 0 && std::abs(g.x * 2 + g.width - kScreenWidth) <= 4 &&
+               std::abs(g.y * 2 + g.height - kScreenHeight) <= 4;
+    };
+    Geometry g;
+    EXPECT_TRUE(pollUntil([&] { return x.isViewable(dialog) && centred(g = x.geometry(dialog)); },
+                          kSettleMs))
+        << "the question is " << describe(g) << " on " << kScreenWidth << " x " << kScreenHeight;
+    EXPECT_NE(answerQuestion("Escape"), 0u) << "the game did not go on after the question";
+}
+
 // How the window manager changes under the running game.
 enum class Change {
     Ends,       // openbox told to end: it hands the window back where it stood before full screen

@@ -1,6 +1,7 @@
 #include "platform/desktop/dialog.h"
 
 #include <SDL.h>
+#include <cctype>
 #include <functional>
 #include <future>
 #include <vector>
@@ -43,11 +44,12 @@ public:
     DialogButton buttons[2];
     int buttonCount = 2;
     int pressed = -1;
+    int focused = 0;   // the button Return and Space answer with; Yes at first
 };
 
 
-// Yes is the default button, the one Return presses, and is framed in
-// blue; a button the mouse holds down is drawn darker.
+// The focused button, the one Return and Space press, is framed in blue;
+// a button the mouse holds down is drawn darker.
 static int textWidth(const Dialog& dialog, const char* text)
 {
     return glyphAdvance(dialog.font.glyphs, text);
@@ -64,7 +66,7 @@ static void drawButton(Dialog& dialog, int index)
     SDL_Surface* s = dialog.screen;
     Uint8 face = dialog.pressed == index ? 190 : 225;
     fillRect(s, button.x, button.y, button.w, button.h, face, face, face);
-    if (button.answer == DialogYes)
+    if (index == dialog.focused)
         frameRect(s, button.x, button.y, button.w, button.h, 2, 0, 90, 200);
     else
         frameRect(s, button.x, button.y, button.w, button.h, 1, 120, 120, 120);
@@ -105,6 +107,41 @@ static bool handleMouse(Dialog& dialog, const SDL_MouseButtonEvent& event, Dialo
 }
 
 
+// The keys of a desktop's message box: Tab and Shift+Tab, Left and Right
+// move the focus between the buttons, Return and Space answer with the
+// focused one, the buttons' first letters answer with theirs, and Escape
+// answers No (or closes a message).
+static bool handleKey(Dialog& dialog, const SDL_keysym& key, DialogAnswer& answer)
+{
+    int last = dialog.buttonCount - 1;
+    int focused = dialog.focused;
+    switch (key.sym) {
+    case SDLK_TAB: focused = (key.mod & KMOD_SHIFT) ? (focused + last) % (last + 1)
+                                                    : (focused + 1) % (last + 1);
+        break;
+    case SDLK_LEFT: focused = focused > 0 ? focused - 1 : 0; break;
+    case SDLK_RIGHT: focused = focused < last ? focused + 1 : last; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: answer = dialog.buttons[dialog.focused].answer; return true;
+    case SDLK_ESCAPE: answer = DialogNo; return true;
+    default:
+        for (int i = 0; i <= last; i++) {
+            const char* label = dialog.buttons[i].label;
+            if (label[0] && (int)key.sym == tolower((unsigned char)label[0])) {
+                answer = dialog.buttons[i].answer;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (focused != dialog.focused) {
+        dialog.focused = focused;
+        drawDialog(dialog);
+    }
+    return false;
+}
+
 const int kEventPollMs = 10;
 
 static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::string& reason)
@@ -118,8 +155,7 @@ static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::
         }
         switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_RETURN) return DialogYes;
-            if (event.key.keysym.sym == SDLK_ESCAPE) return DialogNo;
+            if (handleKey(dialog, event.key.keysym, answer)) return answer;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -199,6 +235,7 @@ static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* i
         layOutDialog();
         drawDialog(dialog);
         takeX11Focus();
+        centreX11Window();
         answer = waitForAnswer(dialog, stop, reason);
     }
 

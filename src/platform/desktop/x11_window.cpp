@@ -72,6 +72,45 @@ void takeX11Focus()
     x11.unlock();
 }
 
+// The window's outermost ancestor below the root: the window manager's
+// frame, or the window itself on a bare server.
+static Window topLevelOf(Display* display, Window window)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
+void centreX11Window()
+{
+    X11Window x11;
+    if (!x11.find()) return;
+    Display* display = x11.display;
+    x11.lock();
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, x11.window, &a)) {
+        Window child, frame = topLevelOf(display, x11.window);
+        int x = 0, y = 0, frameX = 0, frameY = 0;
+        XTranslateCoordinates(display, x11.window, a.root, 0, 0, &x, &y, &child);
+        XTranslateCoordinates(display, frame, a.root, 0, 0, &frameX, &frameY, &child);
+        int wantX = (WidthOfScreen(a.screen) - a.width) / 2;
+        int wantY = (HeightOfScreen(a.screen) - a.height) / 2;
+        // A window manager takes a move of the window as one of its frame,
+        // which holds the window that much further in.
+        if (x != wantX || y != wantY)
+            XMoveWindow(display, x11.window, wantX - (x - frameX), wantY - (y - frameY));
+        XSync(display, False);
+    }
+    XSetErrorHandler(previous);
+    x11.unlock();
+}
+
 void nameX11Window(const char* title, const char* iconTitle)
 {
     X11Window x11;

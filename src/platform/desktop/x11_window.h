@@ -33,6 +33,13 @@ void nameX11Window(const char* title, const char* iconTitle);
 // seen, where SDL runs on X11; a window manager may refuse.
 void takeX11Focus();
 
+// Puts SDL's current window in the middle of the screen once it can be
+// seen, where SDL runs on X11. SDL asks for the middle, but a window
+// manager puts its frame where the window asked to be, so the window
+// itself sits a title bar's height too low; it is moved by what it is
+// off.
+void centreX11Window();
+
 // Keeps a full-screen window covering the whole screen while window
 // managers come and go. A window manager that ends hands the window back
 // where it stood before it was made full screen, and one that starts frames

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "input.h"
@@ -120,6 +121,17 @@ struct AnswerCase {
     DialogAnswer answer;
 };
 
+Action keys(std::initializer_list<const char*> names)
+{
+    std::vector<const char*> list(names);
+    return [list](XSession&, Window) {
+        for (const char* name : list) pressKey(name, 100);
+    };
+}
+
+// The question answers the keys of a desktop's message box: Tab and
+// Shift+Tab, Left and Right move the focus, Return and Space answer with
+// the focused button (Yes at first), y and n with theirs, Escape with No.
 TEST_F(QuestionDialog, KeysAndClicksGiveTheirAnswersToAFocusedWindow)
 {
     const AnswerCase cases[] = {
@@ -127,9 +139,19 @@ TEST_F(QuestionDialog, KeysAndClicksGiveTheirAnswersToAFocusedWindow)
         {"Escape", holdKey("Escape"), DialogNo},
         {"click on No", clickOn(centreX(kDialogNoLeft), kButtonCentreY), DialogNo},
         {"click on Yes", clickOn(centreX(kDialogYesLeft), kButtonCentreY), DialogYes},
-        {"other keys first", both(both(holdKey("space"), holdKey("n")), holdKey("Escape")),
-         DialogNo},
+        {"other keys first", keys({"a", "x", "Up", "Escape"}), DialogNo},
         {"click beside the buttons", both(clickOn(10, 10), holdKey("Return")), DialogYes},
+        {"Space", holdKey("space"), DialogYes},
+        {"keypad Enter", holdKey("KP_Enter"), DialogYes},
+        {"Tab, then Return", keys({"Tab", "Return"}), DialogNo},
+        {"Tab twice, then Space", keys({"Tab", "Tab", "space"}), DialogYes},
+        {"Shift+Tab, then Return", keys({"shift+Tab", "Return"}), DialogNo},
+        {"Right, then Space", keys({"Right", "space"}), DialogNo},
+        {"Right, Left, then Return", keys({"Right", "Left", "Return"}), DialogYes},
+        {"Left stays on Yes", keys({"Left", "Return"}), DialogYes},
+        {"y", holdKey("y"), DialogYes},
+        {"n", holdKey("n"), DialogNo},
+        {"Tab, then y", keys({"Tab", "y"}), DialogYes},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +163,42 @@ TEST_F(QuestionDialog, KeysAndClicksGiveTheirAnswersToAFocusedWindow)
         finishHelper();
         expectFocused();
     }
+}
+
+// The blue focus frame is drawn around the button that has the focus.
+TEST_F(QuestionDialog, FocusFrameIsDrawnWhereTheFocusIs)
+{
+    bool framed[2][2] = {};   // [before Tab, after][Yes, No]
+    auto blue = [](const Snapshot& s, int left) {
+        Rgb c = s.at(left, kDialogButtonTop + kDialogButtonHeight / 2);
+        return c.b > 150 && c.r < 60;
+    };
+    auto look = [&](XSession& x, Window w, bool (&into)[2]) {
+        Snapshot s;
+        for (int attempt = 0; attempt < 50; attempt++) {
+            s = x.grab(w);
+            into[0] = blue(s, kDialogYesLeft);
+            into[1] = blue(s, kDialogNoLeft);
+            if (into[0] != into[1]) return;
+            sleepMs(20);
+        }
+    };
+    startHelper([&](XSession& x, Window w) {
+        look(x, w, framed[0]);
+        pressKey("Tab", 100);
+        // The frame moves once the dialog has read the key.
+        pollUntil([&] {
+            look(x, w, framed[1]);
+            return framed[1][1];
+        }, 5000, 20);
+        pressKey("Escape", 100);
+    });
+    std::string reason;
+    EXPECT_EQ(askYesNo(kDialogTitle, "Fullscreen?", nullptr, reason), DialogNo) << reason;
+    finishHelper();
+    expectFocused();
+    EXPECT_TRUE(framed[0][0] && !framed[0][1]) << "at first only Yes should be framed in blue";
+    EXPECT_TRUE(!framed[1][0] && framed[1][1]) << "after Tab only No should be framed in blue";
 }
 
 // The game opens its own window right after the question.
