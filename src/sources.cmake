@@ -26,6 +26,7 @@ foreach(source
         services/gl_state.cpp
         services/text.cpp
         services/glyph_file.cpp
+        services/game_glyphs.cpp
         services/sound.cpp)
     list(APPEND GLIDONAUT_GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

@@ -73,8 +73,8 @@ add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
 add_logic_tests(menu menu_tests menu/stages_test.cpp)
 add_pixel_tests(menu menu_pixel_tests menu/menu_draw_test.cpp)
 
-# src/services: frame clock, input state, sound bank, bitmap text and the
-# glyph file.
+# src/services: frame clock, input state, sound bank, bitmap text, the
+# glyph file and the glyphs built into the game.
 add_logic_tests(services services_tests
     services/clock_test.cpp
     services/input_test.cpp
@@ -84,13 +84,10 @@ target_compile_definitions(services_sound_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_kit_tests(services services_text_tests pixels services/text_test.cpp)
 
-# src/platform/desktop: the window icon, the renderer settings, the font
-# glyphs and the faces fontconfig picks, the question.
+# src/platform/desktop: the window icon, the renderer settings, the question.
 add_logic_tests(platform platform_tests
     platform/desktop/icon_test.cpp
-    platform/desktop/renderer_setup_test.cpp
-    platform/desktop/glyphs_test.cpp)
-add_kit_tests(platform platform_font_tests logic platform/desktop/fonts_test.cpp)
+    platform/desktop/renderer_setup_test.cpp)
 add_kit_tests(platform platform_dialog_tests window platform/desktop/dialog_test.cpp)
 
 # src/platform/web, the parts that build for the desktop too: the C
@@ -110,3 +107,14 @@ gtest_discover_tests(platform_web_tests
     TEST_LIST platform_web_tests_list
     PROPERTIES TIMEOUT 300)
 label_tests(platform_web_tests_list platform logic)
+
+# tools: the build's glyph renderer (the bitmaps FreeType gives, the
+# faces fontconfig picks on machines with other fonts, their widths) and
+# export_assets, run as the build runs it.
+add_logic_tests(tools tools_tests tools/face_render_test.cpp)
+target_link_libraries(tools_tests PRIVATE face_render)
+add_kit_tests(tools tools_font_tests logic tools/fonts_test.cpp)
+target_link_libraries(tools_font_tests PRIVATE face_render)
+target_compile_definitions(tools_font_tests PRIVATE
+    GLIDONAUT_EXPORT_ASSETS="$<TARGET_FILE:export_assets>")
+add_dependencies(tools_font_tests export_assets)

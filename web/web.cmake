@@ -1,8 +1,8 @@
 # The browser build, as the target `web` of the desktop build (make web
-# builds it): the desktop's export_assets renders the glyphs of the three
-# fonts and the favicon, the data folder is gathered, and the game is
-# compiled to WebAssembly by the project in web/ through Emscripten's
-# emcmake. Out come build/web/ (the page, its script, the module, the data
+# builds it): export_assets makes the favicon, the data folder is
+# gathered, and the game is compiled to WebAssembly by the project in web/
+# through Emscripten's emcmake, with the source of the glyphs the build
+# rendered (tools/) compiled in, as the desktop game has them. Out come build/web/ (the page, its script, the module, the data
 # package and the favicon) and the same five files in
 # build/glidonaut-web.zip, for any static web host; and build/web-test/,
 # the same page with the fixed scenes and timed frames that the browser
@@ -30,13 +30,15 @@ if(GLIDONAUT_EMCMAKE)
     add_custom_target(web
         COMMAND ${CMAKE_COMMAND} -E make_directory ${web_work}/data ${GLIDONAUT_WEB_DIR}
                 ${GLIDONAUT_WEB_TEST_DIR}
-        COMMAND $<TARGET_FILE:export_assets> ${web_work}/data/glyphs
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${web_work}/data/glyphs
+        COMMAND $<TARGET_FILE:export_assets> favicon
                 ${PROJECT_SOURCE_DIR}/data/icon.bmp ${GLIDONAUT_WEB_DIR}/favicon.png
         ${data_copies}
         COMMAND ${emscripten_env} ${GLIDONAUT_EMCMAKE} ${CMAKE_COMMAND}
                 -S ${PROJECT_SOURCE_DIR}/web -B ${web_work}/cmake -DCMAKE_BUILD_TYPE=Release
                 -DGLIDONAUT_WEB_DATA=${web_work}/data -DGLIDONAUT_WEB_OUT=${GLIDONAUT_WEB_DIR}
                 -DGLIDONAUT_WEB_TEST_OUT=${GLIDONAUT_WEB_TEST_DIR}
+                -DGLIDONAUT_WEB_GLYPH_SOURCE=${GLIDONAUT_GLYPH_SOURCE}
                 > ${web_work}/configure.log
         COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${web_work}/cmake --parallel ${web_jobs}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
@@ -48,7 +50,7 @@ if(GLIDONAUT_EMCMAKE)
                 ${CMAKE_COMMAND} -E tar cf ${GLIDONAUT_WEB_ZIP} --format=zip ${web_page_files}
         COMMAND ${CMAKE_COMMAND} -E echo
                 "The browser build is in ${GLIDONAUT_WEB_DIR}/ and ${GLIDONAUT_WEB_ZIP}"
-        DEPENDS export_assets
+        DEPENDS export_assets ${GLIDONAUT_GLYPH_SOURCE}
         VERBATIM)
 else()
     add_custom_target(web

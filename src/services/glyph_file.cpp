@@ -65,16 +65,29 @@ bool writeGlyphFile(const char* path, const std::vector<StoredFont>& fonts, std:
     return true;
 }
 
+// Reads numbers, strings and bytes off the file's bytes; any read past
+// their end leaves ok false from then on.
 class Reader {
 public:
-    FILE* f;
+    const unsigned char* at;
+    size_t left;
     bool ok = true;
 
+    const unsigned char* take(size_t size)
+    {
+        if (!ok || size > left) {
+            ok = false;
+            return nullptr;
+        }
+        const unsigned char* taken = at;
+        at += size;
+        left -= size;
+        return taken;
+    }
     int32_t number()
     {
-        unsigned char b[4];
-        if (fread(b, 1, 4, f) != 4) ok = false;
-        if (!ok) return 0;
+        const unsigned char* b = take(4);
+        if (!b) return 0;
         return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 |
                          (uint32_t)b[3] << 24);
     }
@@ -85,9 +98,8 @@ public:
             ok = false;
             return std::string();
         }
-        std::string s((size_t)size, '\0');
-        if (size > 0 && fread(&s[0], 1, (size_t)size, f) != (size_t)size) ok = false;
-        return s;
+        const unsigned char* bytes = take((size_t)size);
+        return bytes ? std::string((const char*)bytes, (size_t)size) : std::string();
     }
 };
 
@@ -102,29 +114,25 @@ static bool readGlyph(Reader& in, GlyphBitmap& g)
     g.advance = in.number();
     if (!in.ok || g.width < 0 || g.rows < 0 || g.width > kLargestSide || g.rows > kLargestSide)
         return false;
-    g.coverage.resize((size_t)g.width * g.rows);
-    if (!g.coverage.empty() && fread(g.coverage.data(), 1, g.coverage.size(), in.f) != g.coverage.size())
-        return false;
+    size_t size = (size_t)g.width * g.rows;
+    const unsigned char* coverage = in.take(size);
+    if (!coverage) return false;
+    g.coverage.assign(coverage, coverage + size);
     return true;
 }
 
-bool readGlyphFile(const char* path, FaceRequest request, GlyphFont& out, std::string& reason)
+bool readGlyphBytes(const unsigned char* bytes, size_t size, const char* name, FaceRequest request,
+                    GlyphFont& out, std::string& reason)
 {
-    File f(fopen(path, "rb"));
-    if (!f) {
-        reason = std::string("cannot open ") + path;
+    Reader in{bytes, size};
+    const unsigned char* magic = in.take(sizeof kMagic - 1);
+    if (!magic || std::string((const char*)magic, sizeof kMagic - 1) != kMagic) {
+        reason = std::string(name) + " is not a glyph file";
         return false;
     }
-    char magic[sizeof kMagic - 1];
-    if (fread(magic, 1, sizeof magic, f.get()) != sizeof magic ||
-        std::string(magic, sizeof magic) != kMagic) {
-        reason = std::string(path) + " is not a glyph file";
-        return false;
-    }
-    Reader in{f.get()};
     int32_t count = in.number();
     if (!in.ok || count < 0 || (uint32_t)count > kMostFonts) {
-        reason = std::string(path) + " is damaged";
+        reason = std::string(name) + " is damaged";
         return false;
     }
     for (int32_t i = 0; i < count; i++) {
@@ -140,7 +148,7 @@ bool readGlyphFile(const char* path, FaceRequest request, GlyphFont& out, std::s
         bool ok = in.ok;
         for (GlyphBitmap& g : font.glyphs) ok = ok && readGlyph(in, g);
         if (!ok) {
-            reason = std::string(path) + " is damaged";
+            reason = std::string(name) + " is damaged";
             return false;
         }
         if (stored.height == request.height && stored.width == request.width &&
@@ -149,6 +157,24 @@ bool readGlyphFile(const char* path, FaceRequest request, GlyphFont& out, std::s
             return true;
         }
     }
-    reason = std::string(path) + " holds no font of that size and weight";
+    reason = std::string(name) + " holds no font of that size and weight";
     return false;
+}
+
+bool readGlyphFile(const char* path, FaceRequest request, GlyphFont& out, std::string& reason)
+{
+    File f(fopen(path, "rb"));
+    if (!f) {
+        reason = std::string("cannot open ") + path;
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char block[4096];
+    for (size_t got; (got = fread(block, 1, sizeof block, f.get())) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    if (ferror(f.get())) {
+        reason = std::string("cannot read ") + path;
+        return false;
+    }
+    return readGlyphBytes(bytes.data(), bytes.size(), path, request, out, reason);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "services/glyphs.h"
 
-// A file of rasterised fonts, for a platform that cannot find and render
-// faces itself (the browser has no fontconfig): the glyphs of each font as
-// the desktop game renders them, with the request that made them, so the
-// text there has the desktop's widths and ink bit for bit.
+// A file of rasterised fonts: the glyphs of each font the game draws, with
+// the request that made them. The build renders them once (tools/) and
+// compiles the file's bytes into the game, so every platform draws the
+// same widths and ink bit for bit and none looks for fonts at run time.
 class StoredFont {
 public:
     FaceRequest request;
@@ -21,3 +22,8 @@ bool writeGlyphFile(const char* path, const std::vector<StoredFont>& fonts, std:
 // The font stored for that request. False, with the reason, when the file
 // cannot be read, is damaged or holds no such font.
 bool readGlyphFile(const char* path, FaceRequest request, GlyphFont& out, std::string& reason);
+
+// The same from the file's bytes in memory; name is what the reason calls
+// them.
+bool readGlyphBytes(const unsigned char* bytes, size_t size, const char* name, FaceRequest request,
+                    GlyphFont& out, std::string& reason);

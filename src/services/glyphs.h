@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-// Glyph bitmaps of a system font face, found by name through fontconfig
-// (its best match, as a desktop's font matching would pick) and rasterised
-// with FreeType. Stands in for the font services a desktop toolkit offers.
+// Glyph bitmaps of the game's fonts. The build renders them from the face
+// the texts are designed in (tools/face_render.h) and compiles them into
+// the game, which draws with them on every platform.
 class GlyphBitmap {
 public:
     int width = 0;              // pixels
@@ -21,7 +21,7 @@ const int kGlyphCount = 96;   // characters 32..127
 
 class GlyphFont {
 public:
-    std::string file;           // the matched font file
+    std::string file;           // the font file the build rendered
     std::string family;         // its family name
     int ascent = 0;             // pixels above the baseline
     int descent = 0;            // pixels below it
@@ -45,11 +45,9 @@ const FaceRequest kLargeFace = {24, 10, 600};
 const FaceRequest kSmallFace = {12, 6, 400};
 const FaceRequest kQuestionFace = {16, 7, 400};
 
-// height is the cell height in pixels, width the average character width,
-// weight on the 100..900 scale (400 normal, 600 semi-bold). False, with the
-// reason, when no face can be found or loaded.
-bool loadGlyphFont(const char* face, int height, int width, int weight, GlyphFont& out,
-                   std::string& reason);
+// The glyphs of one of the three fonts above, from the glyph file built
+// into the game. False, with the reason, for any other request.
+bool gameGlyphFont(FaceRequest request, GlyphFont& out, std::string& reason);
 
 // A text laid out glyph by glyph, the one way every text of the game is
 // set: from a pen at 0, each character from 32 to 127 placed at the pen

@@ -3,7 +3,6 @@
 #include <SDL_opengl.h>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,37 +107,12 @@ public:
 static LoadedFace loadFace(FaceRequest request)
 {
     LoadedFace face;
-    face.loaded = loadGlyphFont(kGameFontFace, request.height, request.width, request.weight,
-                                face.glyphs, face.reason);
+    face.loaded = gameGlyphFont(request, face.glyphs, face.reason);
     return face;
 }
 
-// Each face on a task of its own. A future of std::async waits for its
-// task when it goes, so a program that ends early (exit(1) while the
-// question is up) waits for the faces and does not abort.
-static std::future<LoadedFace> gLargeFace;
-static std::future<LoadedFace> gSmallFace;
-
-void beginLoadingFonts()
-{
-    gLargeFace = std::async(std::launch::async, loadFace, kLargeFace);
-    gSmallFace = std::async(std::launch::async, loadFace, kSmallFace);
-}
-
-static LoadedFace takeFace(std::future<LoadedFace>& pending, FaceRequest request)
-{
-    if (pending.valid()) return pending.get();
-    return loadFace(request);
-}
-
-void finishLoadingFonts()
-{
-    for (std::future<LoadedFace>* pending : {&gLargeFace, &gSmallFace})
-        if (pending->valid()) pending->wait();
-}
-
-// A font that cannot be found leaves its glyphs empty: the game runs on
-// with invisible text.
+// A font the glyph file does not hold leaves its glyphs empty: the game
+// runs on with invisible text.
 static unsigned int createFont(Font& font, const LoadedFace& face)
 {
     font.base = glGenLists(kGlyphCount);
@@ -155,8 +129,8 @@ static unsigned int createFont(Font& font, const LoadedFace& face)
 
 void createFonts()
 {
-    gLargeFontBase = createFont(gLarge, takeFace(gLargeFace, kLargeFace));
-    gSmallFontBase = createFont(gSmall, takeFace(gSmallFace, kSmallFace));
+    gLargeFontBase = createFont(gLarge, loadFace(kLargeFace));
+    gSmallFontBase = createFont(gSmall, loadFace(kSmallFace));
 }
 
 // The glyphs laid side by side from the pen at 0, as the glyph lists would

@@ -12,16 +12,8 @@
 extern unsigned int gLargeFontBase;
 extern unsigned int gSmallFontBase;
 
-// The faces are found and rasterised on a task of their own from the start
-// of the program, while the start-up question is up; createFonts takes
-// them (and loads them itself when nothing was started) and builds the
-// fonts in the GL context.
-void beginLoadingFonts();
+// Builds the fonts in the GL context from the glyphs built into the game.
 void createFonts();
-// Waits until the face tasks have ended, for a start that ends before the
-// window opens and then changes the environment, which no other thread
-// may read meanwhile.
-void finishLoadingFonts();
 void drawTextLarge(const char* text, int x, int y);
 void drawTextSmall(const char* text, int x, int y);
 int measureTextLarge(const char* text);

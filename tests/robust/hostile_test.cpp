@@ -1,6 +1,6 @@
 // The real game on a machine that is not as it should be: damaged data
-// files, no sound device, no usable font, no display, and a window manager
-// closing the window in the middle of anything.
+// files, no sound device, no display, and a window manager closing the
+// window in the middle of anything.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "fixture.h"
-#include "font_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -222,43 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice,
                          [](const ::testing::TestParamInfo<SoundCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// A fontconfig set-up that knows no font at all: the game says so in a line
-// of its own and still runs; the menu's button frame needs no text.
-TEST_F(HostileWindowTest, NoUsableFontIsReportedAndTheGameRuns)
-{
-    startDisplay();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(game.makeWorkDir());
-    game.copyData();
-    std::string config = game.workDir + "/fonts.conf";
-    // The game looks in the folder of Tahoma-like faces by itself; hidden,
-    // it stands for a machine without them.
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                             "<fontconfig><cachedir>"
-                          << game.workDir << "/cache</cachedir><selectfont><rejectfont><glob>"
-                          << kDesignFontFolder << "/*</glob></rejectfont></selectfont></fontconfig>\n";
-    ASSERT_TRUE(game.startIn({{"FONTCONFIG_FILE", config}, {"FONTCONFIG_PATH", game.workDir}}));
-
-    // Without glyphs the question may show no text, or no window at all;
-    // either way No is the Escape key and anything else means full screen.
-    Window dialog = x.waitForWindow(kDialogTitle, kAppearMs);
-    if (dialog) {
-        focus(x, dialog);
-        pressKey("Escape");
-    }
-    Window w = waitForGameWindow();
-    ASSERT_NE(w, 0u);
-    focus(x, w);
-    Snapshot menu = waitForPicture(w, looksLikeMenuFrame);
-    EXPECT_TRUE(looksLikeMenuFrame(menu)) << "the menu never showed; output:\n" << game.output();
-    quitFromMenu(w);
-
-    std::string output = game.output();
-    SCOPED_TRACE("output:\n" + output);
-    EXPECT_GE(countLines(output, "  "), 1) << "no message about the font";
-    EXPECT_EQ(countLines(output, kSoundMessage), 0);
-}
 
 // Without a display the game says why and ends with status 1, at once. The
 // reason is SDL's own, also when the full-screen question has already

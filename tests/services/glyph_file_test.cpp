@@ -38,16 +38,14 @@ protected:
     std::vector<StoredFont> fonts;
     std::string path = scratchPath("glyphs");
 
-    // The three fonts as the browser build exports them.
+    // The three fonts as the game has them.
     void SetUp() override
     {
         for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace}) {
             StoredFont font;
             font.request = request;
             std::string reason;
-            ASSERT_TRUE(loadGlyphFont(kGameFontFace, request.height, request.width,
-                                      request.weight, font.glyphs, reason))
-                << reason;
+            ASSERT_TRUE(gameGlyphFont(request, font.glyphs, reason)) << reason;
             fonts.push_back(font);
         }
         std::string reason;
@@ -56,16 +54,60 @@ protected:
     void TearDown() override { unlink(path.c_str()); }
 };
 
-// Every font comes back by its own request, glyph for glyph.
-TEST_F(GlyphFileTest, EachFontReadsBackAsRendered)
+std::vector<unsigned char> bytesOf(const std::string& path)
 {
+    std::vector<unsigned char> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    for (int c; (c = fgetc(f)) != EOF;) bytes.push_back((unsigned char)c);
+    fclose(f);
+    return bytes;
+}
+
+// Every font comes back by its own request, glyph for glyph, from the file
+// and from its bytes in memory.
+TEST_F(GlyphFileTest, EachFontReadsBackAsWritten)
+{
+    std::vector<unsigned char> bytes = bytesOf(path);
     for (const StoredFont& font : fonts) {
         SCOPED_TRACE(font.request.height);
-        GlyphFont read;
+        GlyphFont read, inMemory;
         std::string reason;
         ASSERT_TRUE(readGlyphFile(path.c_str(), font.request, read, reason)) << reason;
         expectSameGlyphs(font.glyphs, read);
+        ASSERT_TRUE(readGlyphBytes(bytes.data(), bytes.size(), "the bytes", font.request,
+                                   inMemory, reason))
+            << reason;
+        expectSameGlyphs(font.glyphs, inMemory);
     }
+}
+
+// The glyphs built into the game hold its three fonts, each glyph hanging
+// in the cell of its font's height, and nothing else.
+TEST(GameGlyphs, HoldTheGamesThreeFonts)
+{
+    for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace}) {
+        SCOPED_TRACE(request.height);
+        GlyphFont font;
+        std::string reason;
+        ASSERT_TRUE(gameGlyphFont(request, font, reason)) << reason;
+        EXPECT_FALSE(font.family.empty());
+        EXPECT_EQ(font.ascent + font.descent, request.height);
+        EXPECT_GT(font.glyphs[' ' - 32].advance, 0);
+        EXPECT_EQ(font.glyphs[' ' - 32].rows, 0);
+        for (int code = 33; code < 127; code++) {
+            SCOPED_TRACE((char)code);
+            const GlyphBitmap& glyph = font.glyphs[code - 32];
+            EXPECT_GT(glyph.advance, 0);
+            EXPECT_GT(glyph.rows, 0);
+            EXPECT_EQ(glyph.coverage.size(), (size_t)glyph.width * glyph.rows);
+            EXPECT_LE(glyph.top, font.ascent + 1);
+        }
+    }
+    GlyphFont font;
+    std::string reason;
+    EXPECT_FALSE(gameGlyphFont(FaceRequest{40, 30, 400}, font, reason));
+    EXPECT_NE(reason.find("no font"), std::string::npos) << reason;
 }
 
 TEST_F(GlyphFileTest, ARequestNotStoredIsRefused)
@@ -117,6 +159,12 @@ TEST_F(GlyphFileTest, DamagedFilesAreRefused)
         std::string reason;
         EXPECT_FALSE(readGlyphFile(damaged.c_str(), fonts.back().request, read, reason));
         EXPECT_FALSE(reason.empty());
+        // From memory, with no byte past the damaged ones to read by mistake.
+        std::vector<unsigned char> exact(copy.begin(), copy.end());
+        reason.clear();
+        EXPECT_FALSE(readGlyphBytes(exact.empty() ? nullptr : exact.data(), exact.size(),
+                                    "the bytes", fonts.back().request, read, reason));
+        EXPECT_NE(reason.find("the bytes"), std::string::npos) << reason;
     }
     unlink(damaged.c_str());
 }

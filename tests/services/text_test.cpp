@@ -79,25 +79,23 @@ protected:
 const char* const kTexts[] = {"I", "Stage 1", "D I D O Z E D U R", "Press Space to build",
                               "jumpy Wgq", "100%"};
 
-// The game's two faces as the glyph loader gives them.
+// The game's two fonts as the glyphs built into the game give them.
 class FontRequest {
 public:
     const char* name;
-    int height, width, weight;
+    FaceRequest face;
     void (*draw)(const char* text, int x, int y);
     int leastInk;          // pixels each of the glyphs drawn below inks at least
 };
 
-const FontRequest kLargeFont = {"large", 24, 10, 600, drawTextLarge, 11};
-const FontRequest kSmallFont = {"small", 12, 6, 400, drawTextSmall, 5};
+const FontRequest kLargeFont = {"large", kLargeFace, drawTextLarge, 11};
+const FontRequest kSmallFont = {"small", kSmallFace, drawTextSmall, 5};
 
 GlyphFont loadedFont(const FontRequest& request)
 {
     GlyphFont font;
     std::string reason;
-    EXPECT_TRUE(loadGlyphFont(kGameFontFace, request.height, request.width, request.weight, font,
-                              reason))
-        << reason;
+    EXPECT_TRUE(gameGlyphFont(request.face, font, reason)) << reason;
     return font;
 }
 
@@ -286,7 +284,8 @@ TEST_F(BitmapText, EachTextLeavesThePixelsOfItsGlyphsOneByOne)
     }
 }
 
-TEST_F(BitmapText, FacesLoadedAheadGiveTheSameFonts)
+// The fonts made again, as for a window opened anew, are the same fonts.
+TEST_F(BitmapText, FontsCreatedAgainAreTheSame)
 {
     std::vector<int> widths;
     for (const char* text : kTexts) widths.push_back(measureTextLarge(text));
@@ -294,7 +293,6 @@ TEST_F(BitmapText, FacesLoadedAheadGiveTheSameFonts)
     drawTextSmall("Press SPACE to place piece of track", 10, 300);
     std::vector<unsigned char> before = picture();
 
-    beginLoadingFonts();
     createFonts();
     for (size_t i = 0; i < widths.size(); i++) EXPECT_EQ(measureTextLarge(kTexts[i]), widths[i]);
     clear();

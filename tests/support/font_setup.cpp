@@ -50,7 +50,9 @@ bool MachineFonts::use(Fonts fonts)
     std::string pattern = (std::filesystem::temp_directory_path() / "glidonaut-fonts-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return false;
     dir = pattern;
-    scope.reset(new FontConfigScope(writeFontConfig(dir, {kDejaVuFolder})));
+    std::vector<std::string> folders;
+    if (fonts == Fonts::DejaVuOnly) folders.push_back(kDejaVuFolder);
+    scope.reset(new FontConfigScope(writeFontConfig(dir, folders)));
     return true;
 }
 

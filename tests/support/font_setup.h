@@ -9,20 +9,20 @@
 
 #include "services/glyphs.h"
 
-// Private fontconfig set-ups, for running the game and the font code as on
-// a machine with other fonts installed. Each keeps the system's own rules
-// (aliases such as "sans-serif", weights, substitutions) and scans only the
-// folders named.
+// Private fontconfig set-ups, for running the build's glyph renderer (and
+// the game, which must not care) as on a machine with other fonts
+// installed. Each keeps the system's own rules (aliases such as
+// "sans-serif", weights, substitutions) and scans only the folders named.
 
-// The folder the game itself adds for the faces its texts were laid out
-// with; a set-up that stands for a machine without them hides it.
+// The folder the renderer itself adds for the faces the game's texts were
+// laid out with; a set-up that stands for a machine without them hides it.
 extern const char* const kDesignFontFolder;
 // Debian's DejaVu fonts, which every desktop has.
 extern const char* const kDejaVuFolder;
 
-// The two machines the font tests stand for: this one as it is, and one
-// that has only DejaVu.
-enum class Fonts { System, DejaVuOnly };
+// The machines the font tests stand for: this one as it is, one that has
+// only DejaVu, and one without any font.
+enum class Fonts { System, DejaVuOnly, NoFonts };
 
 // Writes dir/fonts.conf scanning the folders, with its cache in dir, and
 // hiding kDesignFontFolder unless it is one of them; returns its path.
@@ -42,9 +42,9 @@ private:
     std::string previous;
 };
 
-// The fonts of one of the two machines for as long as it lives: this
-// machine's own, or a private set-up with only DejaVu in a folder of its
-// own, removed again at the end.
+// The fonts of one of the machines for as long as it lives: this machine's
+// own, or a private set-up (with only DejaVu, or with nothing) in a folder
+// of its own, removed again at the end.
 class MachineFonts {
 public:
     MachineFonts() = default;
@@ -60,9 +60,9 @@ private:
     std::unique_ptr<FontConfigScope> scope;
 };
 
-// The cases the font tests run for: each machine, with the family the
-// game's font request finds there and the files of its regular and bold
-// faces.
+// The cases the font tests run for: each machine with fonts, with the
+// family the game's font request finds there and the files of its regular
+// and bold faces.
 class FontsCase {
 public:
     const char* name;

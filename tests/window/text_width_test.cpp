@@ -1,7 +1,8 @@
-// The game's texts in the real window at the widths their face gives: the
-// face that the game's own font matching finds here (Wine's Tahoma, the
-// face the layout was made for) and the one a machine with only DejaVu
-// gives. The random-level label stays inside its button either way.
+// The game's texts in the real window, to the pixel where the glyphs built
+// into the game put them, and the random-level label inside its button:
+// on this machine, and on one without any font, since the game looks for
+// none at run time. (Which face the build renders, and how wide, the tests
+// of tools/ tell.)
 #include "harness.h"
 
 #include "font_setup.h"
@@ -22,21 +23,30 @@ InkSpan inkIn(const Snapshot& s, int x0, int x1, int y0, int y1, int luminance)
     return span;
 }
 
-class TextWidthTest : public GameWindowTest, public ::testing::WithParamInterface<FontsCase> {
+class FontsInstalled {
+public:
+    const char* name;
+    Fonts fonts;
+};
+
+void PrintTo(const FontsInstalled& machine, std::ostream* os)
+{
+    *os << machine.name;
+}
+
+class TextWidthTest : public GameWindowTest,
+                      public ::testing::WithParamInterface<FontsInstalled> {
 protected:
     MachineFonts machine;
     GlyphFont small, large;
 
-    // The game and this test see the same fonts: the game inherits the
-    // set-up chosen here.
+    // The game inherits the font set-up chosen here.
     void useFonts()
     {
         ASSERT_TRUE(machine.use(GetParam().fonts));
         std::string reason;
-        ASSERT_TRUE(loadGlyphFont("Tahoma MS", 12, 6, 400, small, reason)) << reason;
-        ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, large, reason)) << reason;
-        ASSERT_EQ(small.family, GetParam().family);
-        ASSERT_EQ(large.family, GetParam().family);
+        ASSERT_TRUE(gameGlyphFont(kSmallFace, small, reason)) << reason;
+        ASSERT_TRUE(gameGlyphFont(kLargeFace, large, reason)) << reason;
     }
 };
 
@@ -68,6 +78,7 @@ TEST_P(TextWidthTest, MenuLabelFitsItsButtonAndTheTitleHasItsWidth)
     InkSpan titleSeen = inkIn(menu, 150, 650, 75 - large.ascent, 75 + large.descent, 60);
     EXPECT_EQ(titleSeen.left, titleExpected.left) << keepPicture(menu);
     EXPECT_EQ(titleSeen.right, titleExpected.right) << keepPicture(menu);
+    EXPECT_EQ(countLines(game.output(), "  Failed to load font"), 0) << game.output();
 }
 
 // The introduction page's start hint and its longest line, black on the
@@ -97,6 +108,11 @@ TEST_P(TextWidthTest, IntroductionLinesHaveTheirWidths)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, TextWidthTest, ::testing::ValuesIn(kFontsCases), fontsCaseName);
+const FontsInstalled kMachines[] = {{"ThisMachine", Fonts::System}, {"NoFonts", Fonts::NoFonts}};
+
+INSTANTIATE_TEST_SUITE_P(Machines, TextWidthTest, ::testing::ValuesIn(kMachines),
+                         [](const ::testing::TestParamInfo<FontsInstalled>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <cctype>
 #include <functional>
-#include <future>
 #include <vector>
 
 #include "geom/view.h"
@@ -177,7 +176,7 @@ static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::
     return DialogStopped;
 }
 
-static void layOut(Dialog& dialog, const char* question, std::future<bool>& fontLoaded)
+static void layOut(Dialog& dialog, const char* question)
 {
     dialog.lines = {question};
     dialog.baselines = {40};
@@ -188,9 +187,6 @@ static void layOut(Dialog& dialog, const char* question, std::future<bool>& font
     dialog.buttons[1].label = "No";
     dialog.buttons[1].answer = DialogNo;
     for (DialogButton& button : dialog.buttons) button.y = kDialogButtonTop;
-
-    // Without the font the buttons are still there, only unlabelled.
-    dialog.hasFont = fontLoaded.get();
 }
 
 // A question asked on a video driver that shows nothing would wait for an
@@ -249,20 +245,13 @@ static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* i
 DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
                       std::string& reason)
 {
-    // The face is found and rasterised while SDL opens the window. The
-    // environment is set before that task starts and put back only after it
-    // has ended (the future waits for it as it goes), since changing the
-    // environment while another thread reads it is not safe.
+    // Without the font the buttons are still there, only unlabelled.
     Dialog dialog;
+    std::string fontReason;
+    dialog.hasFont = gameGlyphFont(kQuestionFace, dialog.font, fontReason);
     SoftwareRendering software;
-    std::future<bool> fontLoaded = std::async(std::launch::async, [&dialog] {
-        std::string fontReason;
-        return loadGlyphFont(kGameFontFace, kQuestionFace.height, kQuestionFace.width,
-                             kQuestionFace.weight, dialog.font, fontReason);
-    });
-
     return showDialog(dialog, title, icon, kDialogWidth, kDialogHeight,
-                      [&] { layOut(dialog, question, fontLoaded); }, reason);
+                      [&] { layOut(dialog, question); }, reason);
 }
 
 // The message's lines: words are kept whole, each line at most this wide
@@ -294,11 +283,10 @@ static std::vector<std::string> wrap(const Dialog& dialog, const std::string& te
 
 bool showMessage(const char* title, const char* message, SDL_Surface* icon, std::string& reason)
 {
-    // The window's size follows the text, so the face is loaded first.
+    // The window's size follows the text.
     Dialog dialog;
     std::string fontReason;
-    if (!loadGlyphFont(kGameFontFace, kQuestionFace.height, kQuestionFace.width,
-                       kQuestionFace.weight, dialog.font, fontReason)) {
+    if (!gameGlyphFont(kQuestionFace, dialog.font, fontReason)) {
         reason = "no font for the text: " + fontReason;
         return false;
     }

@@ -17,9 +17,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-// A start of the game holds about ten files at once: two connections to the
-// X server, the authority file, the font files and fontconfig's caches, the
-// sound device. With a limit this low, a display that answers the check
+// A start of the game holds several files at once: two connections to the
+// X server, the authority file, the libraries SDL opens, the sound device. With a limit this low, a display that answers the check
 // below may still have been out of reach for the game's own start.
 const long kDescriptorsToStart = 16;
 const int kServerAnswerMs = 5000;   // for the X server's answer to the greeting

@@ -14,7 +14,6 @@
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/renderer_setup.h"
 #include "platform/desktop/sdl_start.h"
-#include "services/text.h"
 #include "platform/desktop/icon.h"
 
 // A launcher may start the game with standard input, output or error
@@ -124,11 +123,7 @@ void askFullScreen(void (*play)(bool fullScreen))
         tellOnceVideoStarts("Couldn't ask whether to play full screen (" + reason +
                             "); going full screen");
     bool fullScreen = answer != DialogNo;
-    // The question and the renderer's settings change the environment,
-    // which no other thread may read meanwhile; the faces load while SDL
-    // opens the window.
     suitRendererToWindow(fullScreen);
-    beginLoadingFonts();
     play(fullScreen);
 }
 

@@ -10,7 +10,6 @@ foreach(source
         random.cpp
         icon.cpp
         renderer_setup.cpp
-        glyphs.cpp
         dialog.cpp
         surface_draw.cpp
         stop_signals.cpp

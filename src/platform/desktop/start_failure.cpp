@@ -10,14 +10,12 @@
 #include "platform/desktop/notice.h"
 #include "platform/desktop/dialog.h"
 #include "platform/desktop/icon.h"
-#include "services/text.h"
 
 // The game's SDL is shut down first: the message window starts video anew,
 // as the question does, and a display that failed for the game gives no
 // window there either, so the notice is tried.
 static void showPlayer(const std::string& message)
 {
-    finishLoadingFonts();
     SDL_Quit();
     SDL_Surface* icon = loadIcon();
     std::string reason;

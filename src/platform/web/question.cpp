@@ -28,8 +28,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char*
     if (!q.tried) {
         q.tried = true;
         std::string reason;
-        q.loaded = loadGlyphFont(kGameFontFace, kQuestionFace.height, kQuestionFace.width,
-                                 kQuestionFace.weight, q.font, reason);
+        q.loaded = gameGlyphFont(kQuestionFace, q.font, reason);
         if (!q.loaded) printf("  Failed to load the question's font: %s\n", reason.c_str());
     }
     if (!q.loaded) return nullptr;

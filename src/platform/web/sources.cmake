@@ -1,6 +1,6 @@
 # The browser platform: the page (its question, keys, pointer and end),
-# the WebGL drawing layer behind the game's OpenGL calls, the glyph file
-# and the C library's sequence of the desktop.
+# the WebGL drawing layer behind the game's OpenGL calls and the C
+# library's sequence of the desktop.
 set(GLIDONAUT_PLATFORM_SOURCES)
 foreach(source
         entry.cpp
@@ -8,7 +8,6 @@ foreach(source
         page.cpp
         question.cpp
         gl.cpp
-        glyphs.cpp
         random.cpp
         glibc_random.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})

@@ -1,7 +1,6 @@
-#include "services/glyphs.h"
+#include "face_render.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,80 +18,14 @@ class DesignFontFolder {
 public:
     const char* path;
     const char* boldWithRegularShapes;   // file name in the folder
-    const char* designFiles[2];          // the faces the folder is added for
 };
 
-static const DesignFontFolder kDesignFontFolders[] = {
-    {"/usr/share/wine/fonts", "tahomabd.ttf", {"tahoma.ttf", "tahomabd.ttf"}}};
-
-// Whether the set holds a face of each of the folder's design files.
-static bool holdsDesignFaces(const FcFontSet* set, const DesignFontFolder& folder)
-{
-    for (const char* name : folder.designFiles) {
-        std::string wanted = std::string(folder.path) + "/" + name;
-        bool held = false;
-        for (int i = 0; set && i < set->nfont && !held; i++) {
-            FcChar8* file = nullptr;
-            held = FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
-                   wanted == (const char*)file;
-        }
-        if (!held) return false;
-    }
-    return true;
-}
-
-static bool hasDesignFiles(const DesignFontFolder& folder)
-{
-    std::error_code error;
-    for (const char* name : folder.designFiles)
-        if (!std::filesystem::is_regular_file(std::string(folder.path) + "/" + name, error))
-            return false;
-    return true;
-}
-
-// What fontconfig's cache of the folder knows of its design faces.
-enum class CachedFaces { Unread, Lacking, Held };
-
-static CachedFaces cachedDesignFaces(FcConfig* config, const DesignFontFolder& folder)
-{
-    FcCache* cache = FcDirCacheLoad((const FcChar8*)folder.path, config, nullptr);
-    if (!cache) return CachedFaces::Unread;
-    FcFontSet* set = FcCacheCopySet(cache);
-    bool held = holdsDesignFaces(set, folder);
-    if (set) FcFontSetDestroy(set);
-    FcDirCacheUnload(cache);
-    return held ? CachedFaces::Held : CachedFaces::Lacking;
-}
-
-// fontconfig keeps what it found in a folder in a cache that every program
-// of the user reads (root's is shared by the whole machine), and trusts it
-// until the folder changes. A process short of file descriptors may find
-// no cache it can open, scan the folder afresh and fail to open some or all
-// of the fonts: fontconfig still writes what it found over the cache and
-// reports the folder added, and from then on every program finds DejaVu
-// instead of Tahoma. So when the folder's design faces did not arrive
-// although their files are there, and the cache, read back, lacks them too
-// (a configuration that hides the folder leaves a whole cache), the cache
-// is thrown away and the folder scanned again; a scan that still misses
-// them is not left behind for others. A cache this process cannot read is
-// left alone: it may well be whole.
-static void addDesignFontFolder(FcConfig* config, const DesignFontFolder& folder)
-{
-    const FcChar8* dir = (const FcChar8*)folder.path;
-    FcConfigAppFontAddDir(config, dir);
-    if (holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) ||
-        !hasDesignFiles(folder) || cachedDesignFaces(config, folder) != CachedFaces::Lacking)
-        return;
-    FcDirCacheUnlink(dir, config);
-    FcConfigAppFontAddDir(config, dir);
-    if (!holdsDesignFaces(FcConfigGetFonts(config, FcSetApplication), folder) &&
-        cachedDesignFaces(config, folder) == CachedFaces::Lacking)
-        FcDirCacheUnlink(dir, config);
-}
+static const DesignFontFolder kDesignFontFolders[] = {{"/usr/share/wine/fonts", "tahomabd.ttf"}};
 
 static void addDesignFontFolders(FcConfig* config)
 {
-    for (const DesignFontFolder& folder : kDesignFontFolders) addDesignFontFolder(config, folder);
+    for (const DesignFontFolder& folder : kDesignFontFolders)
+        FcConfigAppFontAddDir(config, (const FcChar8*)folder.path);
 }
 
 static bool hasRegularShapes(const std::string& file)
@@ -122,8 +55,7 @@ static void addFaceSubstitutes(FcPattern* pattern, const char* face)
 // The best match fontconfig offers for the name and weight, as a desktop
 // picks a face for a name it may not have: the file, the face index in it,
 // its family and whether the face should be made bolder than it is. The
-// font configuration is read for the match and let go after it: fonts are
-// looked up only at start-up.
+// font configuration is read for the match and let go after it.
 static bool matchFace(const char* face, int weight, std::string& file, int& index,
                       std::string& family, bool& embolden, std::string& reason)
 {
@@ -286,9 +218,9 @@ static void renderGlyph(FT_Face face, int code, bool embolden, bool thicken, Gly
     }
 }
 
-bool loadGlyphFont(const char* face, int height, int width, int weight, GlyphFont& out,
-                   std::string& reason)
+bool renderGlyphFont(const char* face, FaceRequest request, GlyphFont& out, std::string& reason)
 {
+    int height = request.height, width = request.width, weight = request.weight;
     int index = 0;
     bool embolden = false;
     if (!matchFace(face, weight, out.file, index, out.family, embolden, reason)) return false;

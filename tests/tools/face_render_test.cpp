@@ -6,6 +6,7 @@
 #include FT_BITMAP_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "face_render.h"
 #include "services/glyphs.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(GlyphFont, GlyphsFitTheRequestedCell)
         SCOPED_TRACE(c.height);
         GlyphFont font;
         std::string reason;
-        ASSERT_TRUE(loadGlyphFont("Tahoma MS", c.height, c.width, c.weight, font, reason))
+        ASSERT_TRUE(renderGlyphFont("Tahoma MS", {c.height, c.width, c.weight}, font, reason))
             << reason;
         EXPECT_FALSE(font.file.empty());
         EXPECT_FALSE(font.family.empty());
@@ -59,8 +60,8 @@ TEST(GlyphFont, WidthScalesApartFromHeight)
 {
     GlyphFont narrow, wide;
     std::string reason;
-    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 400, narrow, reason)) << reason;
-    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 20, 400, wide, reason)) << reason;
+    ASSERT_TRUE(renderGlyphFont("Tahoma MS", {24, 10, 400}, narrow, reason)) << reason;
+    ASSERT_TRUE(renderGlyphFont("Tahoma MS", {24, 20, 400}, wide, reason)) << reason;
     EXPECT_NEAR(glyphOf(wide, 'M').advance, 2 * glyphOf(narrow, 'M').advance, 2);
     EXPECT_NEAR(glyphOf(wide, 'H').rows, glyphOf(narrow, 'H').rows, 1);
 
@@ -74,8 +75,8 @@ TEST(GlyphFont, SemiBoldInksMoreThanNormal)
 {
     GlyphFont normal, semiBold;
     std::string reason;
-    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 400, normal, reason)) << reason;
-    ASSERT_TRUE(loadGlyphFont("Tahoma MS", 24, 10, 600, semiBold, reason)) << reason;
+    ASSERT_TRUE(renderGlyphFont("Tahoma MS", {24, 10, 400}, normal, reason)) << reason;
+    ASSERT_TRUE(renderGlyphFont("Tahoma MS", {24, 10, 600}, semiBold, reason)) << reason;
     EXPECT_GT(inkOf(glyphOf(semiBold, 'H')), inkOf(glyphOf(normal, 'H')) * 11 / 10);
 }
 
@@ -89,7 +90,7 @@ TEST(GlyphFont, SmallGlyphsAreFreeTypesOwnBitmaps)
 {
     GlyphFont font;
     std::string reason;
-    ASSERT_TRUE(loadGlyphFont(kGameFontFace, 12, 6, 400, font, reason)) << reason;
+    ASSERT_TRUE(renderGlyphFont(kGameFontFace, kSmallFace, font, reason)) << reason;
     ASSERT_EQ(font.family, "Tahoma");
 
     FT_Library library;

@@ -1,0 +1,39 @@
+# Build-time tools, run on the build machine and never shipped. The glyph
+# renderer finds the face the game's texts are designed in through
+# fontconfig and rasterises it with FreeType; export_assets writes what it
+# renders as the glyph file and as a source of the file's bytes, which the
+# game (desktop and browser alike) compiles in, so the game itself reads
+# no system font at run time. The tools link none of the game's core, only
+# the glyph file's writer, and so build before it.
+pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET fontconfig freetype2)
+find_package(ZLIB REQUIRED)
+
+add_library(face_render STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/face_render.cpp
+    ${PROJECT_SOURCE_DIR}/src/services/glyph_file.cpp)
+target_include_directories(face_render PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(face_render PUBLIC PkgConfig::FONTS)
+
+add_executable(export_assets ${CMAKE_CURRENT_LIST_DIR}/export_assets.cpp)
+target_link_libraries(export_assets PRIVATE face_render PkgConfig::SDL ZLIB::ZLIB)
+
+# The glyph file and its bytes as a source, made again whenever the
+# renderer changes. A build machine without any face to render from stops
+# here, with export_assets' word on what to install. A sanitized build's
+# export_assets reports fontconfig's own memory, kept until the process
+# ends, as leaks; that is none of the build's concern.
+set(GLIDONAUT_GLYPH_DIR ${CMAKE_BINARY_DIR}/glyphs)
+set(GLIDONAUT_GLYPH_FILE ${GLIDONAUT_GLYPH_DIR}/glyphs)
+set(GLIDONAUT_GLYPH_SOURCE ${GLIDONAUT_GLYPH_DIR}/glyph_bytes.cpp)
+add_custom_command(
+    OUTPUT ${GLIDONAUT_GLYPH_FILE} ${GLIDONAUT_GLYPH_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIDONAUT_GLYPH_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:export_assets> glyphs ${GLIDONAUT_GLYPH_FILE} ${GLIDONAUT_GLYPH_SOURCE}
+    DEPENDS export_assets
+    COMMENT "Rendering the game's glyphs"
+    VERBATIM)
+
+# The game's glyphs, for the game's core and everything that links it.
+add_library(glidonaut_glyphs STATIC ${GLIDONAUT_GLYPH_SOURCE})
+target_include_directories(glidonaut_glyphs PRIVATE ${PROJECT_SOURCE_DIR}/src)
