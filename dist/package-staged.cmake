@@ -84,5 +84,5 @@ foreach(library ${CPACK_GLIDONAUT_LOADED_LIBRARIES})
     string(APPEND loaded ", ${dependency}")
 endforeach()
 
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libraries}, ${sdl}${loaded}, ${CPACK_GLIDONAUT_FONT_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libraries}, ${sdl}${loaded}")
 message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")

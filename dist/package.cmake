@@ -26,15 +26,13 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The libraries the program needs are found by dpkg-shlibdeps on the staged
-# program (dist/package-staged.cmake); the fonts are looked up by name at
-# run time, so no tool can find them: Wine's Tahoma is the face the game
-# asks for, DejaVu Sans what fontconfig gives in its place.
+# program (dist/package-staged.cmake). The game needs no font package: the
+# glyphs of its text are rendered at build time and compiled in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-staged.cmake)
 set(CPACK_GLIDONAUT_STRIP ${CMAKE_STRIP})
 set(CPACK_GLIDONAUT_PROGRAM ${GLIDONAUT_PROGRAM_DIR}/glidonaut)
 set(CPACK_GLIDONAUT_SDL_LIBRARY ${GLIDONAUT_SDL_COMPAT_DIR}/libSDL-1.2.so.0)
-set(CPACK_GLIDONAUT_FONT_DEPENDS "fonts-wine, fonts-dejavu-core")
 
 # What SDL 2 (under sdl12-compat) opens by name at run time rather than
 # linking: of that list, Debian's SDL 2 links the X11, Wayland and sound

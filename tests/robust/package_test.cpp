@@ -250,10 +250,11 @@ protected:
 
 // Named and filed as Debian games are. The game runs on sdl12-compat,
 // never on the classic SDL 1.2, so the dependency names the compat library
-// alone, with no alternative apt could pick instead; the fonts and the
-// OpenGL libraries SDL opens by name (GLX on X11, EGL on Wayland) are named
-// too, since no tool finds them in the program.
-TEST_F(Package, DeclaresTheCompatSdlAndTheFonts)
+// alone, with no alternative apt could pick instead; the OpenGL libraries
+// SDL opens by name (GLX on X11, EGL on Wayland) are named too, since no
+// tool finds them in the program. No font package is: the game's glyphs
+// are compiled in, and neither fontconfig nor FreeType is linked.
+TEST_F(Package, DeclaresTheCompatSdlAndNoFonts)
 {
     EXPECT_EQ(field("Package"), kPackage);
     EXPECT_EQ(field("Version"), GLIDONAUT_VERSION);
@@ -268,12 +269,13 @@ TEST_F(Package, DeclaresTheCompatSdlAndTheFonts)
             return g.size() == 1 && g[0] == name;
         });
     };
-    for (const char* needed : {"libsdl1.2-compat", "libsdl-mixer1.2", "libc6", "libgl1", "libegl1",
-                               "fonts-wine", "fonts-dejavu-core"})
+    for (const char* needed : {"libsdl1.2-compat", "libsdl-mixer1.2", "libc6", "libgl1", "libegl1"})
         EXPECT_TRUE(hasAlone(needed)) << needed << " is not a dependency of its own in: " << depends;
     for (const auto& g : groups)
         for (const std::string& name : g)
-            for (const char* refused : {"libsdl1.2debian", "libsdl1.2-compat-shim", "libsdl1.2"})
+            for (const char* refused : {"libsdl1.2debian", "libsdl1.2-compat-shim", "libsdl1.2",
+                                        "fonts-wine", "fonts-dejavu-core", "libfontconfig1",
+                                        "libfreetype6"})
                 EXPECT_NE(name, refused) << depends;
 }
 
