@@ -19,17 +19,14 @@ target_link_libraries(export_assets PRIVATE face_render PkgConfig::SDL ZLIB::ZLI
 
 # The glyph file and its bytes as a source, made again whenever the
 # renderer changes. A build machine without any face to render from stops
-# here, with export_assets' word on what to install. A sanitized build's
-# export_assets reports fontconfig's own memory, kept until the process
-# ends, as leaks; that is none of the build's concern.
+# here, with export_assets' word on what to install.
 set(GLIDONAUT_GLYPH_DIR ${CMAKE_BINARY_DIR}/glyphs)
 set(GLIDONAUT_GLYPH_FILE ${GLIDONAUT_GLYPH_DIR}/glyphs)
 set(GLIDONAUT_GLYPH_SOURCE ${GLIDONAUT_GLYPH_DIR}/glyph_bytes.cpp)
 add_custom_command(
     OUTPUT ${GLIDONAUT_GLYPH_FILE} ${GLIDONAUT_GLYPH_SOURCE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIDONAUT_GLYPH_DIR}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:export_assets> glyphs ${GLIDONAUT_GLYPH_FILE} ${GLIDONAUT_GLYPH_SOURCE}
+    COMMAND export_assets glyphs ${GLIDONAUT_GLYPH_FILE} ${GLIDONAUT_GLYPH_SOURCE}
     DEPENDS export_assets
     COMMENT "Rendering the game's glyphs"
     VERBATIM)
