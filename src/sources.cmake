@@ -25,8 +25,9 @@ foreach(source
         services/input.cpp
         services/gl_state.cpp
         services/text.cpp
-        services/glyph_file.cpp
-        services/game_glyphs.cpp
+        # the glyphs built into the game, which both platforms draw with
+        platform/glyph_file.cpp
+        platform/game_glyphs.cpp
         services/sound.cpp)
     list(APPEND GLIDONAUT_GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

@@ -73,19 +73,20 @@ add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
 add_logic_tests(menu menu_tests menu/stages_test.cpp)
 add_pixel_tests(menu menu_pixel_tests menu/menu_draw_test.cpp)
 
-# src/services: frame clock, input state, sound bank, bitmap text, the
-# glyph file and the glyphs built into the game.
+# src/services: frame clock, input state, sound bank and bitmap text.
 add_logic_tests(services services_tests
     services/clock_test.cpp
-    services/input_test.cpp
-    services/glyph_file_test.cpp)
+    services/input_test.cpp)
 add_logic_tests(services services_sound_tests services/sound_test.cpp)
 target_compile_definitions(services_sound_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_kit_tests(services services_text_tests pixels services/text_test.cpp)
 
-# src/platform/desktop: the window icon, the renderer settings, the question.
+# src/platform: the glyph file and the glyphs built into the game, which
+# both platforms share; src/platform/desktop: the window icon, the renderer
+# settings, the question.
 add_logic_tests(platform platform_tests
+    platform/glyph_file_test.cpp
     platform/desktop/icon_test.cpp
     platform/desktop/renderer_setup_test.cpp)
 add_kit_tests(platform platform_dialog_tests window platform/desktop/dialog_test.cpp)

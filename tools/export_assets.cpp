@@ -5,8 +5,8 @@
 #include <zlib.h>
 
 #include "face_render.h"
-#include "services/glyph_file.h"
-#include "services/glyphs.h"
+#include "platform/glyph_file.h"
+#include "platform/glyphs.h"
 
 // What the game takes from the build machine: the glyphs of its two fonts
 // and of the start-up question, rendered from the face the texts are
@@ -61,7 +61,7 @@ static bool writeByteSource(const char* path, const std::vector<unsigned char>& 
     FILE* out = fopen(partial.c_str(), "w");
     if (!out) return false;
     fprintf(out, "// Written by export_assets from the glyph file of the build.\n"
-                 "#include \"services/glyph_bytes.h\"\n\n"
+                 "#include \"platform/glyph_bytes.h\"\n\n"
                  "extern const unsigned char kGlyphFileBytes[] = {\n");
     for (size_t i = 0; i < bytes.size(); i++)
         fprintf(out, "%s0x%02x,%s", i % 16 == 0 ? "    " : "", bytes[i],

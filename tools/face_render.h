@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 // The build's renderer of the game's glyphs: a system font face found by
 // name through fontconfig (its best match, as a desktop's font matching

@@ -10,7 +10,7 @@ find_package(ZLIB REQUIRED)
 
 add_library(face_render STATIC
     ${CMAKE_CURRENT_LIST_DIR}/face_render.cpp
-    ${PROJECT_SOURCE_DIR}/src/services/glyph_file.cpp)
+    ${PROJECT_SOURCE_DIR}/src/platform/glyph_file.cpp)
 target_include_directories(face_render PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(face_render PUBLIC PkgConfig::FONTS)
 

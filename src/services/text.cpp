@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;

@@ -9,7 +9,7 @@
 #include "font_setup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 #include "xvfb.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 // Private fontconfig set-ups, for running the build's glyph renderer (and
 // the game, which must not care) as on a machine with other fonts

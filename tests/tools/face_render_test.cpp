@@ -7,7 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "face_render.h"
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "face_render.h"
 #include "font_setup.h"
 #include "process.h"
-#include "services/glyph_bytes.h"
-#include "services/glyph_file.h"
-#include "services/glyphs.h"
+#include "platform/glyph_bytes.h"
+#include "platform/glyph_file.h"
+#include "platform/glyphs.h"
 
 namespace fs = std::filesystem;
 

@@ -252,10 +252,19 @@ protected:
                                          << keepPicture(screen());
         EXPECT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w)); }, kSettleMs))
             << describe(x.geometry(w));
-        Snapshot whole = screen();
         Placement p = placement();
         int barEnd = int(p.left) - 2, pictureStart = int(p.left) + 3;
         int pictureEnd = int(p.left + 800 * p.scale) - 3, barStart = int(p.left + 800 * p.scale) + 2;
+        // A window manager that has just come up may still show the frame
+        // of the test's own probe window for a moment after it went.
+        Snapshot whole;
+        pollUntil([&] {
+            whole = screen();
+            return whole.countBelow(0, 0, barEnd, kScreenHeight, 255) ==
+                       whole.countBelow(0, 0, barEnd, kScreenHeight, 12) &&
+                   whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) ==
+                       whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 12);
+        }, kSettleMs, 40);
         EXPECT_EQ(whole.countBelow(0, 0, barEnd, kScreenHeight, 255) - whole.countBelow(0, 0, barEnd, kScreenHeight, 12), 0)
             << "the left bar is not black: " << keepPicture(whole);
         EXPECT_EQ(whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) -

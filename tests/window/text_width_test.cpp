@@ -6,7 +6,7 @@
 #include "harness.h"
 
 #include "font_setup.h"
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/surface_draw.h"
 #include "platform/desktop/x11_window.h"
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 class DialogButton {
 public:

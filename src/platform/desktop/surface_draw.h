@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 // Drawing on an SDL surface in memory, for the start-up windows that open
 // before the game's OpenGL window: filled and framed rectangles, and text

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 // The texts of the page's start-up question, drawn with the glyphs the
 // desktop's question draws them with: one coverage byte per pixel, rows

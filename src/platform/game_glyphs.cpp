@@ -1,6 +1,6 @@
-#include "services/glyph_bytes.h"
-#include "services/glyph_file.h"
-#include "services/glyphs.h"
+#include "platform/glyph_bytes.h"
+#include "platform/glyph_file.h"
+#include "platform/glyphs.h"
 
 // Reading a font from the bytes in memory takes well under a millisecond,
 // so each caller reads its own when it needs it.

@@ -1,4 +1,4 @@
-#include "services/glyph_file.h"
+#include "platform/glyph_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/glyphs.h"
+#include "platform/glyphs.h"
 
 // A file of rasterised fonts: the glyphs of each font the game draws, with
 // the request that made them. The build renders them once (tools/) and

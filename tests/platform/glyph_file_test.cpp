@@ -5,8 +5,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "services/glyph_file.h"
-#include "services/glyphs.h"
+#include "platform/glyph_file.h"
+#include "platform/glyphs.h"
 
 namespace {
 
