@@ -50,7 +50,7 @@ build: configure
 # its working directory: this folder.
 run: configure-run
 	@$(call step,building the game,cmake --build $(BUILD_DIR) -j $(JOBS) --target glidonaut)
-	@./$(BUILD_DIR)/glidonaut || { status=$$?; echo "$(goal): the game ended with status $$status" >&2; exit $$status; }
+	@$(BUILD_DIR)/glidonaut || { status=$$?; echo "$(goal): the game ended with status $$status" >&2; exit $$status; }
 
 # Both stages always run, so that a failure in the first does not hide the
 # sanitizers' findings; the run fails if either failed. The browser tests
@@ -75,7 +75,7 @@ test-sanitized: deps
 # Runs every benchmark (`make build` has built them), the browser build's
 # too; the figures land in build/bench/.
 bench: build web
-	@./$(BUILD_DIR)/bench/run_bench
+	@$(BUILD_DIR)/bench/run_bench
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in
 # Debian's layout for games, with Debian's hardening flags, packed by CPack
