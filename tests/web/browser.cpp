@@ -142,9 +142,12 @@ nlohmann::json BrowserPage::call(const nlohmann::json& command, int timeoutMs)
     return reply["value"];
 }
 
-bool BrowserPage::open(const std::string& pathAndQuery)
+bool BrowserPage::open(const std::string& pathAndQuery, const nlohmann::json& window)
 {
-    call({{"cmd", "open"}, {"path", pathAndQuery}});
+    nlohmann::json command = window;
+    command["cmd"] = "open";
+    command["path"] = pathAndQuery;
+    call(command);
     return error.empty();
 }
 
@@ -177,14 +180,26 @@ bool BrowserPage::press(const std::string& keysym, int holdMs)
     return error.empty();
 }
 
-Snapshot BrowserPage::canvas()
+bool BrowserPage::tap(const std::string& selector, int holdMs)
+{
+    call({{"cmd", "tap"}, {"selector", selector}, {"holdMs", holdMs}});
+    return error.empty();
+}
+
+bool BrowserPage::tapAt(int x, int y, int holdMs)
+{
+    call({{"cmd", "tap"}, {"x", x}, {"y", y}, {"holdMs", holdMs}});
+    return error.empty();
+}
+
+Snapshot BrowserPage::canvas(bool devicePixels, bool own)
 {
     Snapshot s;
     char name[] = "/tmp/glidonaut-canvas-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return s;
     close(fd);
-    call({{"cmd", "shot"}, {"file", name}});
+    call({{"cmd", "shot"}, {"file", name}, {"devicePixels", devicePixels}, {"own", own}});
     if (error.empty() && !s.readPpm(name)) error = "the canvas picture could not be read";
     unlink(name);
     return s;

@@ -55,7 +55,11 @@ function startServer() {
         }
         const url = new URL(request.url, 'http://127.0.0.1');
         const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
-        const file = path.resolve(folder, relative);
+        let file = path.resolve(folder, relative);
+        // A folder's address ending in a slash is its index.html, as static
+        // hosts serve it; without the slash it is nothing.
+        if (url.pathname.endsWith('/') && fs.existsSync(file) && fs.statSync(file).isDirectory())
+            file = path.join(file, 'index.html');
         let body;
         if (file.startsWith(folder + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())
             body = fs.readFileSync(file);
@@ -182,9 +186,18 @@ async function launch() {
 // density given (device pixels per CSS pixel); with touch, a touch screen's
 // page (a phone's, landscape when wider than high). A path that starts with
 // file:// is opened from the disk instead of the server.
-async function open({path: relative = 'index.html', width = 1024, height = 768, scale = 1, touch = false}) {
+// With breakShaders, the browser's WebGL fails to compile any shader.
+async function open({path: relative = 'index.html', width = 1024, height = 768, scale = 1, touch = false,
+                     breakShaders = false}) {
     if (page) await page.close();
     page = await browser.newPage();
+    if (breakShaders)
+        await page.evaluateOnNewDocument(() => {
+            const status = WebGLRenderingContext.prototype.getShaderParameter;
+            WebGLRenderingContext.prototype.getShaderParameter = function (shader, name) {
+                return name === this.COMPILE_STATUS ? false : status.call(this, shader, name);
+            };
+        });
     await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
                             isLandscape: touch && width > height});
     page.setDefaultTimeout(120000);
@@ -260,7 +273,24 @@ async function canvasBox() {
 // size: where the page shows it larger (full screen, a dense screen) or
 // smaller (a small window), each pixel is the one shown at its centre.
 // With devicePixels, the screen's own pixels as they are instead.
-async function shot({file, devicePixels = false}) {
+// With own, the canvas's own 800 x 600 pixels as the game drew them,
+// however small the page shows them.
+async function shot({file, devicePixels = false, own = false}) {
+    if (own) {
+        const rgba = Buffer.from(await page.evaluate(() => {
+            const canvas = document.getElementById('canvas');
+            const copy = document.createElement('canvas');
+            copy.width = canvas.width;
+            copy.height = canvas.height;
+            const context = copy.getContext('2d');
+            context.drawImage(canvas, 0, 0);
+            return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
+        }));
+        const rgb = Buffer.alloc((rgba.length / 4) * 3);
+        for (let p = 0; p < rgba.length / 4; p++) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
+        fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
+        return {width: kPictureWidth, height: kPictureHeight};
+    }
     const box = await canvasBox();
     const png = await page.screenshot({
         type: 'png',
@@ -367,8 +397,15 @@ const commands = {
             const box = await canvasBox();
             at = {x: box.x + (x * box.width) / kPictureWidth, y: box.y + (y * box.height) / kPictureHeight};
         }
+        // A tap of no time: the finger's down and up sent together, as a
+        // phone's quick tap reaches the page within one frame.
         if (holdMs <= 0) {
-            await page.touchscreen.tap(at.x, at.y);
+            const session = await page.createCDPSession();
+            await Promise.all([
+                session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: at.x, y: at.y}]}),
+                session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}),
+            ]);
+            await session.detach();
             return true;
         }
         const finger = await page.touchscreen.touchStart(at.x, at.y);
