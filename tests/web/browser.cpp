@@ -27,7 +27,12 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         error = "puppeteer-core is not installed in tests/web: run scripts/install-deps.sh (make deps)";
         return false;
     }
-    if (!fs::exists(fs::path(webFolder) / "index.html")) {
+    // The game may sit in a sub-folder of the folder served.
+    bool found = false;
+    if (fs::is_directory(webFolder))
+        for (const auto& entry : fs::recursive_directory_iterator(webFolder))
+            found = found || entry.path().filename() == "index.html";
+    if (!found) {
         error = "no browser game in " + webFolder + ": run make web";
         return false;
     }

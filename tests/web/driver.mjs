@@ -56,9 +56,9 @@ function startServer() {
         const url = new URL(request.url, 'http://127.0.0.1');
         const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
         let file = path.resolve(folder, relative);
-        // A folder's address ending in a slash is its index.html, as static
-        // hosts serve it; without the slash it is nothing.
-        if (url.pathname.endsWith('/') && fs.existsSync(file) && fs.statSync(file).isDirectory())
+        // A folder's address is its index.html, with its trailing slash or
+        // without, as a static host that does not redirect serves it.
+        if (fs.existsSync(file) && fs.statSync(file).isDirectory())
             file = path.join(file, 'index.html');
         let body;
         if (file.startsWith(folder + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())

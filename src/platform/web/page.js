@@ -335,6 +335,7 @@ mergeInto(LibraryManager.library, {
     failed.textContent = UTF8ToString(message);
     failed.hidden = false;
     document.documentElement.dataset.failed = '1';
+    document.documentElement.dataset.failedAtMs = Math.round(performance.now());
   },
 
   // Nothing of the game goes on after its end: full screen and the
