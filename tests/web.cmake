@@ -15,7 +15,8 @@ target_compile_definitions(web_support PRIVATE
     GLIDONAUT_SHIPPED_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
 
 set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
-add_executable(web_tests web/scenes_test.cpp web/play_test.cpp)
+add_executable(web_tests web/scenes_test.cpp web/play_test.cpp web/visitor_test.cpp
+    web/page_test.cpp)
 target_link_libraries(web_tests PRIVATE web_support bench_world GTest::gtest_main)
 target_compile_definitions(web_tests PRIVATE
     GLIDONAUT_WEB_PICTURES="${WEB_PICTURES}"

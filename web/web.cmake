@@ -2,8 +2,10 @@
 # builds it): export_assets makes the favicon, the data folder is
 # gathered, and the game is compiled to WebAssembly by the project in web/
 # through Emscripten's emcmake, with the source of the glyphs the build
-# rendered (tools/) compiled in, as the desktop game has them. Out come build/web/ (the page, its script, the module, the data
-# package and the favicon) and the same five files in
+# rendered (tools/) compiled in, as the desktop game has them. Out come
+# build/web/ (the page, its script, the module, the data package, the
+# favicon, the app's manifest and icons and the service worker that keeps
+# them for offline play) and the same files in
 # build/glidonaut-web.zip, for any static web host; and build/web-test/,
 # the same page with the fixed scenes and timed frames that the browser
 # tests and the benchmarks load, which never goes to players. Debian's
@@ -14,7 +16,8 @@ set(GLIDONAUT_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(GLIDONAUT_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/web-test)
 set(GLIDONAUT_WEB_ZIP ${CMAKE_BINARY_DIR}/glidonaut-web.zip)
 set(web_work ${CMAKE_BINARY_DIR}/web-work)
-set(web_page_files index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png)
+set(web_page_files index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png
+    manifest.webmanifest icon-192.png icon-512.png service-worker.js)
 cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 
 if(GLIDONAUT_EMCMAKE)
@@ -22,6 +25,15 @@ if(GLIDONAUT_EMCMAKE)
     foreach(name ${GLIDONAUT_DATA_FILES})
         list(APPEND data_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
              ${PROJECT_SOURCE_DIR}/data/${name} ${web_work}/data/${name})
+    endforeach()
+    # The installable app's manifest and icons (made by scripts/make-assets)
+    # beside both pages; each page's service worker is written last, its
+    # cache named after what the build made.
+    set(web_app_copies)
+    foreach(dir ${GLIDONAUT_WEB_DIR} ${GLIDONAUT_WEB_TEST_DIR})
+        list(APPEND web_app_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
+             ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/icons/icon-192.png
+             ${PROJECT_SOURCE_DIR}/web/icons/icon-512.png ${dir})
     endforeach()
     # The browser build's own make runs its own jobs, apart from the
     # make that started it.
@@ -45,6 +57,13 @@ if(GLIDONAUT_EMCMAKE)
                 ${GLIDONAUT_WEB_DIR}/index.html
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
                 ${GLIDONAUT_WEB_DIR}/favicon.png ${GLIDONAUT_WEB_TEST_DIR}
+        ${web_app_copies}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_DIR}
+                -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+                -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_TEST_DIR}
+                -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+                -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
         COMMAND ${CMAKE_COMMAND} -E rm -f ${GLIDONAUT_WEB_ZIP}
         COMMAND ${CMAKE_COMMAND} -E chdir ${GLIDONAUT_WEB_DIR}
                 ${CMAKE_COMMAND} -E tar cf ${GLIDONAUT_WEB_ZIP} --format=zip ${web_page_files}

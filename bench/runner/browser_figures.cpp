@@ -99,6 +99,29 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
             << firstFrames.back() << " ms\n";
     }
 
+    // The first frame on a dense screen (two device pixels to a CSS pixel,
+    // the picture enlarged in whole blocks) and in a window smaller than
+    // the picture (scaled down to fit it).
+    struct Window {
+        const char* figure;
+        nlohmann::json size;
+    };
+    const Window windows[] = {{"web_first_frame_density2", {{"scale", 2}}},
+                              {"web_first_frame_small_window", {{"width", 640}, {"height", 480}}}};
+    std::map<std::string, std::vector<double>> windowFirstFrames;
+    for (const Window& w : windows)
+        for (int i = 0; i < kPageLoads; i++) {
+            bool ok = page.open("index.html", w.size) && page.waitFor(kQuestionShown, 60000) && page.click("#no") &&
+                      page.waitFor("window.glidonautFirstFrameMs !== undefined", 60000);
+            if (!ok) {
+                log << w.figure << " load " << i << ": " << page.error << "\n";
+                continue;
+            }
+            windowFirstFrames[w.figure].push_back(number(page.eval("window.glidonautFirstFrameMs")));
+            log << w.figure << " load " << i << ": first frame at " << windowFirstFrames[w.figure].back()
+                << " ms\n";
+        }
+
     bool measured = page.open("index.html?bench=1") && page.waitFor("window.glidonautBench", kBenchMs);
     nlohmann::json bench = measured ? page.eval("window.glidonautBench") : nlohmann::json();
     if (!measured) log << "the page's own benchmark: " << page.error << "\n";
@@ -122,6 +145,9 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
         table.addValueGoal("web_first_frame", median(firstFrames), "ms", NAN, 1000);
         table.add("web_first_frame_after_answer", median(afterAnswers), "ms", NAN);
     }
+    for (const Window& w : windows)
+        if (!windowFirstFrames[w.figure].empty())
+            table.addValueGoal(w.figure, median(windowFirstFrames[w.figure]), "ms", NAN, 1000);
     if (!std::isnan(gzipped)) {
         table.addValueGoal("web_download_gzip", gzipped, "KiB", NAN, 600);
         table.add("web_download", download, "KiB", NAN);

@@ -11,6 +11,7 @@
 // SwiftShader included) on each screen of the game played as it is against
 // a page that only clears, the time from page
 // load to the first frame drawn (the question answered as soon as it
-// shows), and the size of everything the page downloads, gzipped. False, with the reason in the log, when the browser
+// shows), in the usual window, on a screen of density 2 and in a 640 x 480
+// window, and the size of everything the page downloads, gzipped. False, with the reason in the log, when the browser
 // game cannot be run.
 bool addBrowserFigures(FigureTable& table, const std::string& logPath);

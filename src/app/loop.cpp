@@ -102,6 +102,22 @@ void drawScreen()
     presentScreen();
 }
 
+// A finger picks on the menu as the pointer does, and in a level presses
+// what the level's keys do; the title and the fade out take nothing.
+static TouchMeaning touchMeaningOf(ScreenMode mode)
+{
+    switch (mode) {
+    case Menu: return TouchPoints;
+    case Game: return TouchHoldsSpace;
+    default: return TouchDoesNothing;
+    }
+}
+
+void showCurrentScreen()
+{
+    setTouchMeaning(touchMeaningOf(gScreenMode));
+}
+
 // The switch happens even when the requested screen is the current one;
 // every entry to the game builds a new level.
 void applyPendingScreenMode()
@@ -111,4 +127,5 @@ void applyPendingScreenMode()
     if (gScreenMode == Game) resetGame(NewLevel);
     gPendingScreenMode = -1;
     gScreenTime = 0;
+    showCurrentScreen();
 }

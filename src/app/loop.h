@@ -25,6 +25,10 @@ void presentScreen();
 
 void applyPendingScreenMode();
 
+// Tells the platform what a finger on the picture stands for on the
+// current screen; every switch of screens tells it too.
+void showCurrentScreen();
+
 // Fade values of the Title and Exiting screens for a given screen time.
 // The exit value is deliberately not clamped at zero.
 float titleFadeValue(int screenTime);

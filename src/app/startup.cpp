@@ -48,6 +48,7 @@ static void resetScreenState()
     gPendingScreenMode = -1;
     clearInputFlags();
     gQuit = false;
+    showCurrentScreen();
 }
 
 void startUp(bool fullScreen)

@@ -37,6 +37,15 @@ void stopKeepingFullScreen();
 // Shows the frame just drawn.
 void swapWindowBuffers();
 
+// What a finger on the picture stands for on the screen now shown: nothing
+// (the title and the fade out), the pointer's left button where it
+// touches (the menu, whose stages and random button are picked by
+// pointer), or the Space key held (a level: the introduction left, a piece
+// placed, a high jump asked for). Only a touch screen in the browser has
+// fingers; the desktop takes no notice.
+enum TouchMeaning { TouchDoesNothing, TouchPoints, TouchHoldsSpace };
+void setTouchMeaning(TouchMeaning meaning);
+
 // The oldest input event waiting, as SDL's event; false when none is.
 bool nextInputEvent(SDL_Event& event);
 // Which of the keys (SDL's key symbols) are held down right now, whichever

@@ -27,7 +27,12 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         error = "puppeteer-core is not installed in tests/web: run scripts/install-deps.sh (make deps)";
         return false;
     }
-    if (!fs::exists(fs::path(webFolder) / "index.html")) {
+    // The game may sit in a sub-folder of the folder served.
+    bool found = false;
+    if (fs::is_directory(webFolder))
+        for (const auto& entry : fs::recursive_directory_iterator(webFolder))
+            found = found || entry.path().filename() == "index.html";
+    if (!found) {
         error = "no browser game in " + webFolder + ": run make web";
         return false;
     }
@@ -142,9 +147,12 @@ nlohmann::json BrowserPage::call(const nlohmann::json& command, int timeoutMs)
     return reply["value"];
 }
 
-bool BrowserPage::open(const std::string& pathAndQuery)
+bool BrowserPage::open(const std::string& pathAndQuery, const nlohmann::json& window)
 {
-    call({{"cmd", "open"}, {"path", pathAndQuery}});
+    nlohmann::json command = window;
+    command["cmd"] = "open";
+    command["path"] = pathAndQuery;
+    call(command);
     return error.empty();
 }
 
@@ -177,14 +185,26 @@ bool BrowserPage::press(const std::string& keysym, int holdMs)
     return error.empty();
 }
 
-Snapshot BrowserPage::canvas()
+bool BrowserPage::tap(const std::string& selector, int holdMs)
+{
+    call({{"cmd", "tap"}, {"selector", selector}, {"holdMs", holdMs}});
+    return error.empty();
+}
+
+bool BrowserPage::tapAt(int x, int y, int holdMs)
+{
+    call({{"cmd", "tap"}, {"x", x}, {"y", y}, {"holdMs", holdMs}});
+    return error.empty();
+}
+
+Snapshot BrowserPage::canvas(bool devicePixels, bool own)
 {
     Snapshot s;
     char name[] = "/tmp/glidonaut-canvas-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return s;
     close(fd);
-    call({{"cmd", "shot"}, {"file", name}});
+    call({{"cmd", "shot"}, {"file", name}, {"devicePixels", devicePixels}, {"own", own}});
     if (error.empty() && !s.readPpm(name)) error = "the canvas picture could not be read";
     unlink(name);
     return s;

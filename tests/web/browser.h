@@ -23,8 +23,11 @@ public:
     // reason in error) when either cannot start. An isolated page (cross-
     // origin isolated) has a finer performance.now(), for benchmarks.
     bool start(const std::string& webFolder, bool isolated = false);
-    // Loads the page (a path and query in the folder) in a fresh tab.
-    bool open(const std::string& pathAndQuery);
+    // Loads the page (a path and query in the folder, or a file:// address)
+    // in a fresh tab; window may give its size, density and touch screen
+    // ({"width": 390, "height": 844, "scale": 3, "touch": true}, see
+    // driver.mjs).
+    bool open(const std::string& pathAndQuery, const nlohmann::json& window = nlohmann::json::object());
     // One command of driver.mjs; its value, or null with error set.
     nlohmann::json call(const nlohmann::json& command, int timeoutMs = 180000);
 
@@ -37,8 +40,14 @@ public:
     bool click(const std::string& selector);
     bool clickAt(int x, int y);
     bool press(const std::string& keysym, int holdMs = 60);
-    // What the player sees of the canvas; invalid when it cannot be taken.
-    Snapshot canvas();
+    // A finger resting holdMs (0: down and up at once) on an element's
+    // centre, or on a point of the game's picture in canvas pixels.
+    bool tap(const std::string& selector, int holdMs = 0);
+    bool tapAt(int x, int y, int holdMs = 0);
+    // What the player sees of the canvas, in the picture's 800 x 600 pixels
+    // (or in the screen's own pixels with devicePixels); with own, the
+    // canvas's pixels as the game drew them. Invalid when it cannot be taken.
+    Snapshot canvas(bool devicePixels = false, bool own = false);
     // Everything that went wrong on the page so far.
     std::vector<std::string> problems();
 

@@ -30,6 +30,7 @@ const kTypes = {
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.ico': 'image/x-icon',
     '.svg': 'image/svg+xml',
@@ -40,14 +41,25 @@ const kTypes = {
 
 // Every request the server answered, in order: the page's whole download.
 const served = [];
+// While the network is off, the server drops every connection unanswered,
+// whoever asks: the page, its service worker or the browser itself.
+let serverOff = false;
 const problems = [];
 const consoleLines = [];
 
 function startServer() {
     const server = http.createServer((request, response) => {
+        if (serverOff) {
+            request.socket.destroy();
+            return;
+        }
         const url = new URL(request.url, 'http://127.0.0.1');
         const relative = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
-        const file = path.resolve(folder, relative);
+        let file = path.resolve(folder, relative);
+        // A folder's address is its index.html, with its trailing slash or
+        // without, as a static host that does not redirect serves it.
+        if (fs.existsSync(file) && fs.statSync(file).isDirectory())
+            file = path.join(file, 'index.html');
         let body;
         if (file.startsWith(folder + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile())
             body = fs.readFileSync(file);
@@ -170,10 +182,24 @@ async function launch() {
     });
 }
 
-async function open({path: relative = 'index.html', width = 1024, height = 768}) {
+// A fresh tab on the page: a window of width x height CSS pixels at the
+// density given (device pixels per CSS pixel); with touch, a touch screen's
+// page (a phone's, landscape when wider than high). A path that starts with
+// file:// is opened from the disk instead of the server.
+// With breakShaders, the browser's WebGL fails to compile any shader.
+async function open({path: relative = 'index.html', width = 1024, height = 768, scale = 1, touch = false,
+                     breakShaders = false}) {
     if (page) await page.close();
     page = await browser.newPage();
-    await page.setViewport({width, height, deviceScaleFactor: 1});
+    if (breakShaders)
+        await page.evaluateOnNewDocument(() => {
+            const status = WebGLRenderingContext.prototype.getShaderParameter;
+            WebGLRenderingContext.prototype.getShaderParameter = function (shader, name) {
+                return name === this.COMPILE_STATUS ? false : status.call(this, shader, name);
+            };
+        });
+    await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+                            isLandscape: touch && width > height});
     page.setDefaultTimeout(120000);
     page.on('console', (message) => {
         consoleLines.push(`${message.type()}: ${message.text()}`);
@@ -187,7 +213,8 @@ async function open({path: relative = 'index.html', width = 1024, height = 768})
     });
     await page.evaluateOnNewDocument(pageProbes);
     served.length = 0;
-    await page.goto(`${origin}/${relative}`, {waitUntil: 'load', timeout: 120000});
+    const address = relative.startsWith('file://') ? relative : `${origin}/${relative}`;
+    await page.goto(address, {waitUntil: 'load', timeout: 120000});
     return page.url();
 }
 
@@ -243,9 +270,27 @@ async function canvasBox() {
 }
 
 // What the player sees of the canvas, as a PPM file of the game's picture
-// size: where the page shows it larger (full screen), each pixel is the
-// one shown at its centre.
-async function shot({file}) {
+// size: where the page shows it larger (full screen, a dense screen) or
+// smaller (a small window), each pixel is the one shown at its centre.
+// With devicePixels, the screen's own pixels as they are instead.
+// With own, the canvas's own 800 x 600 pixels as the game drew them,
+// however small the page shows them.
+async function shot({file, devicePixels = false, own = false}) {
+    if (own) {
+        const rgba = Buffer.from(await page.evaluate(() => {
+            const canvas = document.getElementById('canvas');
+            const copy = document.createElement('canvas');
+            copy.width = canvas.width;
+            copy.height = canvas.height;
+            const context = copy.getContext('2d');
+            context.drawImage(canvas, 0, 0);
+            return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
+        }));
+        const rgb = Buffer.alloc((rgba.length / 4) * 3);
+        for (let p = 0; p < rgba.length / 4; p++) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
+        fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
+        return {width: kPictureWidth, height: kPictureHeight};
+    }
     const box = await canvasBox();
     const png = await page.screenshot({
         type: 'png',
@@ -253,7 +298,7 @@ async function shot({file}) {
         captureBeyondViewport: false,
     });
     let {width, height, rgb} = decodePng(png);
-    if (width !== kPictureWidth || height !== kPictureHeight) {
+    if (!devicePixels && (width !== kPictureWidth || height !== kPictureHeight)) {
         const scaled = Buffer.alloc(kPictureWidth * kPictureHeight * 3);
         for (let y = 0; y < kPictureHeight; y++)
             for (let x = 0; x < kPictureWidth; x++) {
@@ -336,6 +381,42 @@ const commands = {
     clickAt: async ({x, y}) => {
         const box = await canvasBox();
         await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight);
+        return true;
+    },
+    // A finger on an element's centre or on a point of the game's picture
+    // (in the picture's pixels), resting holdMs (0: down and up at once).
+    tap: async ({selector, x, y, holdMs = 0}) => {
+        let at;
+        if (selector) {
+            const r = await page.$eval(selector, (e) => {
+                const b = e.getBoundingClientRect();
+                return {x: b.left + b.width / 2, y: b.top + b.height / 2};
+            });
+            at = r;
+        } else {
+            const box = await canvasBox();
+            at = {x: box.x + (x * box.width) / kPictureWidth, y: box.y + (y * box.height) / kPictureHeight};
+        }
+        // A tap of no time: the finger's down and up sent together, as a
+        // phone's quick tap reaches the page within one frame.
+        if (holdMs <= 0) {
+            const session = await page.createCDPSession();
+            await Promise.all([
+                session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: at.x, y: at.y}]}),
+                session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []}),
+            ]);
+            await session.detach();
+            return true;
+        }
+        const finger = await page.touchscreen.touchStart(at.x, at.y);
+        await new Promise((resolve) => setTimeout(resolve, holdMs));
+        await finger.end();
+        return true;
+    },
+    // The network off (the page's and the server's) or on again.
+    offline: async ({on}) => {
+        serverOff = !!on;
+        await page.setOfflineMode(!!on);
         return true;
     },
     // The key by its X keysym name, held for holdMs.

@@ -40,6 +40,11 @@ void stopKeepingFullScreen()
     gScreenKeeper.stop();
 }
 
+// SDL's desktop window has a mouse and a keyboard, and no fingers.
+void setTouchMeaning(TouchMeaning)
+{
+}
+
 // The window takes the display's own colour depth; the requested depth is
 // not used. Buffer swaps do not wait for the vertical retrace, so the frame
 // floor of the loop is the only limit on the frame rate.

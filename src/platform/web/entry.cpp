@@ -32,14 +32,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webQuestionAnswered(int fullScreen)
     if (gPlay) gPlay(fullScreen != 0);
 }
 
+// The page has made the drawing's program, buffer and texture again on
+// the context the browser gave back.
+extern "C" EMSCRIPTEN_KEEPALIVE void webglRestored()
+{
+    resendWebGlState();
+}
+
 static bool (*gDue)() = nullptr;
 static bool (*gFrame)() = nullptr;
 
 // The floor is kept by waiting for a later animation frame, since the
-// browser's thread must not sleep.
+// browser's thread must not sleep. While the browser has taken the
+// picture's context away the game waits, its level and results as they
+// were; the clock's rule for a long pause brings it back where it was.
 static EM_BOOL animationFrame(double, void*)
 {
-    if (!gDue()) return EM_TRUE;
+    if (webGlLost() || !gDue()) return EM_TRUE;
     bool more = gFrame();
     webPageFirstFrame();
     if (more) return EM_TRUE;

@@ -446,12 +446,32 @@ static void drawBitmap(const StoredBitmap& b)
     gGl.rasterY += b.yMove;
 }
 
-bool webGlStart()
+GlStart webGlStart()
 {
     gGl = WebGl();
     for (int s = 0; s < 2; s++) gGl.stacks[s][0] = Matrix::identity();
-    gGl.ready = webglCreate() != 0;
-    return gGl.ready;
+    int made = webglCreate();
+    gGl.ready = made == 1;
+    return made == 1 ? GlStarted : (made == 0 ? GlNoWebGl : GlShaderFailed);
+}
+
+bool webGlLost()
+{
+    return webglLost() != 0;
+}
+
+// A context given back after a loss has the program, buffer and texture
+// made anew by the page but none of the state: the blending, the colour
+// mask and every bitmap of the text are sent again, the bitmaps as the
+// text next draws them.
+void resendWebGlState()
+{
+    gGl.batch.clear();
+    gGl.atlas.clear();
+    gGl.shelfX = gGl.shelfY = gGl.shelfHeight = 0;
+    webglBlend(gGl.blend);
+    webglBlendFunc((int)gGl.blendSource, (int)gGl.blendDestination);
+    webglColorMask(gGl.colorMask[0], gGl.colorMask[1], gGl.colorMask[2], gGl.colorMask[3]);
 }
 
 bool webGlReady()

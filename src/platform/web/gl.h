@@ -5,9 +5,15 @@
 // the matrices, bitmaps at a raster position and their display lists) are
 // offered under their own names on the page's WebGL canvas.
 
-// Makes the canvas's WebGL context; false when the browser has none.
-bool webGlStart();
+// Makes the canvas's WebGL context and the drawing's program.
+enum GlStart { GlStarted, GlNoWebGl, GlShaderFailed };
+GlStart webGlStart();
 bool webGlReady();
+// True while the browser has taken the context away; the game's frames
+// wait until it gives it back.
+bool webGlLost();
+// Sends the layer's state again to a context the browser gave back.
+void resendWebGlState();
 
 // The WebGL end of the layer (gl.js). Each draw is a list of
 // triangles, kFloatsPerVertex floats a vertex: the window position in
@@ -24,6 +30,7 @@ const int kAtlasSide = 1024;   // px, the atlas texture's side
 
 extern "C" {
 int webglCreate(void);
+int webglLost(void);
 void webglDraw(const float* vertices, int floatCount);
 void webglClear(float r, float g, float b, float a);
 void webglColorMask(int r, int g, int b, int a);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 extern "C" int webPageNextEvent(int* out);
+extern "C" void webPageSetTouchMeaning(int meaning);
 
 // The keys in the order the page numbers them.
 static const SDLKey kPageKeys[] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
@@ -13,12 +14,62 @@ const int kPageKeyCount = sizeof kPageKeys / sizeof kPageKeys[0];
 
 enum PageEvent { KeyDown = 1, KeyUp = 2, Motion = 3, ButtonDown = 4, ButtonUp = 5 };
 
-// The page catches the key and pointer events and hands them over as
-// SDL's events.
+// A press the page made of a tap or a click (a finger, a mouse button, an
+// on-screen button) that is let go before the game's next frame would
+// leave nothing behind, as a key press shorter than a frame does: the
+// frame sees the press and its release together. So such a release waits
+// for the next drain of the events, and with it everything after it; the
+// keyboard's own presses keep the rule that a press let go between two
+// frames does nothing.
+class HeldRelease {
+public:
+    int pressed[8][2];    // (event kind, key or button) handed over in this drain
+    int pressedCount = 0;
+    bool waiting = false;
+    int event[5];
+};
+
+static HeldRelease gHeld;
+
+static bool pressedThisDrain(int kind, int which)
+{
+    for (int i = 0; i < gHeld.pressedCount; i++)
+        if (gHeld.pressed[i][0] == kind && gHeld.pressed[i][1] == which) return true;
+    return false;
+}
+
+// The next event of this drain; false at its end, when a held release
+// stays for the next one.
+static bool nextPageEvent(int* e)
+{
+    if (gHeld.waiting) {
+        gHeld.waiting = false;
+        for (int i = 0; i < 5; i++) e[i] = gHeld.event[i];
+    } else if (!webPageNextEvent(e)) {
+        gHeld.pressedCount = 0;
+        return false;
+    }
+    bool held = e[4] != 0;
+    if (held && (e[0] == KeyUp || e[0] == ButtonUp) && pressedThisDrain(e[0] - 1, e[1])) {
+        gHeld.waiting = true;
+        for (int i = 0; i < 5; i++) gHeld.event[i] = e[i];
+        gHeld.pressedCount = 0;
+        return false;
+    }
+    if (held && (e[0] == KeyDown || e[0] == ButtonDown) && gHeld.pressedCount < 8) {
+        gHeld.pressed[gHeld.pressedCount][0] = e[0];
+        gHeld.pressed[gHeld.pressedCount][1] = e[1];
+        gHeld.pressedCount++;
+    }
+    return true;
+}
+
+// The page catches the key, pointer and touch events and hands them over
+// as SDL's events.
 bool nextInputEvent(SDL_Event& event)
 {
-    int e[4];
-    while (webPageNextEvent(e)) {
+    int e[5];
+    while (nextPageEvent(e)) {
         event = SDL_Event();
         switch (e[0]) {
         case KeyDown:
@@ -53,6 +104,11 @@ bool keysHeldNow(const int* keys, int count, bool* down)
     (void)count;
     (void)down;
     return false;
+}
+
+void setTouchMeaning(TouchMeaning meaning)
+{
+    webPageSetTouchMeaning((int)meaning);
 }
 
 std::string pageParameter(const char* name)

@@ -42,8 +42,75 @@ mergeInto(LibraryManager.library, {
       return [x, y];
     },
 
-    push: function(type, a, b, c) {
-      if (!WebPage.over) WebPage.events.push([type, a, b, c]);
+    // The fifth number says that the press was made of a tap or a click,
+    // whose release the game holds for a frame (see page.cpp).
+    push: function(type, a, b, c, held) {
+      if (!WebPage.over) WebPage.events.push([type, a, b, c, held ? 1 : 0]);
+    },
+
+    // What a finger on the picture stands for on the game's screen (see
+    // platform.h): 0 nothing, 1 the left button where it touches, 2 Space.
+    touchMeaning: 0,
+    touches: {},        // what each finger on the picture pressed
+    spaceFingers: 0,
+
+    touchDown: function(touch) {
+      var meaning = WebPage.touchMeaning, p = WebPage.pictureXY(touch);
+      WebPage.touches[touch.identifier] = meaning;
+      if (meaning === 1) {
+        WebPage.push(3, p[0], p[1], 0, false);
+        WebPage.push(4, 1, p[0], p[1], true);
+      } else if (meaning === 2 && WebPage.spaceFingers++ === 0) {
+        WebPage.push(1, 2, 0, 0, true);
+      }
+    },
+
+    touchMove: function(touch) {
+      if (WebPage.touches[touch.identifier] !== 1) return;
+      var p = WebPage.pictureXY(touch);
+      WebPage.push(3, p[0], p[1], 0, false);
+    },
+
+    // A finger lets go of what it pressed, whatever the screen is now.
+    touchUp: function(touch) {
+      var meaning = WebPage.touches[touch.identifier];
+      delete WebPage.touches[touch.identifier];
+      if (meaning === 1) {
+        var p = WebPage.pictureXY(touch);
+        WebPage.push(5, 1, p[0], p[1], true);
+      } else if (meaning === 2 && --WebPage.spaceFingers === 0) {
+        WebPage.push(2, 2, 0, 0, true);
+      }
+    },
+
+    // The on-screen buttons press the game's keys (data-key: the page's
+    // number of the key) for as long as they are held; the page's
+    // pointer events serve fingers and the mouse alike.
+    listenToButtons: function() {
+      var buttons = document.querySelectorAll('#controls button');
+      for (var i = 0; i < buttons.length; i++) (function(button) {
+        var key = Number(button.dataset.key), down = false;
+        function release() {
+          if (!down) return;
+          down = false;
+          button.classList.remove('down');
+          WebPage.push(2, key, 0, 0, true);
+        }
+        button.addEventListener('pointerdown', function(event) {
+          event.preventDefault();
+          if (down) return;
+          down = true;
+          button.classList.add('down');
+          WebPage.push(1, key, 0, 0, true);
+        });
+        button.addEventListener('pointerup', release);
+        button.addEventListener('pointercancel', release);
+        button.addEventListener('pointerleave', release);
+        // No mouse events follow a finger, and no menu or selection.
+        button.addEventListener('touchstart', function(event) { event.preventDefault(); },
+                                {passive: false});
+        button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      })(buttons[i]);
     },
 
     // DOM buttons count from 0 (left, middle, right), SDL's from 1.
@@ -56,27 +123,27 @@ mergeInto(LibraryManager.library, {
         if (key < 0 || WebPage.over) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         if (event.repeat) return;
-        WebPage.push(1, key, 0, 0);
+        WebPage.push(1, key, 0, 0, false);
       });
       window.addEventListener('keyup', function(event) {
         var key = WebPage.keyOf(event);
         if (key < 0 || WebPage.over) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
-        WebPage.push(2, key, 0, 0);
+        WebPage.push(2, key, 0, 0, false);
       });
       canvas.addEventListener('mousemove', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(3, p[0], p[1], 0);
+        WebPage.push(3, p[0], p[1], 0, false);
       });
       canvas.addEventListener('mousedown', function(event) {
         var p = WebPage.pictureXY(event);
         canvas.focus();
-        WebPage.push(4, event.button + 1, p[0], p[1]);
+        WebPage.push(4, event.button + 1, p[0], p[1], true);
       });
       // A button let go beyond the picture still lets go.
       window.addEventListener('mouseup', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(5, event.button + 1, p[0], p[1]);
+        WebPage.push(5, event.button + 1, p[0], p[1], true);
       });
       canvas.addEventListener('contextmenu', function(event) {
         event.preventDefault();
@@ -86,9 +153,22 @@ mergeInto(LibraryManager.library, {
         if (event.deltaY === 0) return;
         var p = WebPage.pictureXY(event);
         var button = event.deltaY < 0 ? 4 : 5;
-        WebPage.push(4, button, p[0], p[1]);
-        WebPage.push(5, button, p[0], p[1]);
+        WebPage.push(4, button, p[0], p[1], false);
+        WebPage.push(5, button, p[0], p[1], false);
       }, {passive: true});
+      // Fingers on the picture: no scrolling, zooming or mouse events
+      // made of them by the browser.
+      function each(handler) {
+        return function(event) {
+          event.preventDefault();
+          for (var i = 0; i < event.changedTouches.length; i++) handler(event.changedTouches[i]);
+        };
+      }
+      canvas.addEventListener('touchstart', each(WebPage.touchDown), {passive: false});
+      canvas.addEventListener('touchmove', each(WebPage.touchMove), {passive: false});
+      canvas.addEventListener('touchend', each(WebPage.touchUp), {passive: false});
+      canvas.addEventListener('touchcancel', each(WebPage.touchUp), {passive: false});
+      WebPage.listenToButtons();
     },
 
     // The element's text drawn as the desktop's question draws it, with
@@ -146,14 +226,23 @@ mergeInto(LibraryManager.library, {
     WebPage.listen();
   },
 
-  // Fills out[0..3] with the oldest waiting event: its type (1 key down,
-  // 2 key up, 3 motion, 4 button down, 5 button up) and its numbers.
+  // Fills out[0..4] with the oldest waiting event: its type (1 key down,
+  // 2 key up, 3 motion, 4 button down, 5 button up), its three numbers
+  // and whether it was made of a tap or a click.
   webPageNextEvent__deps: ['$WebPage'],
   webPageNextEvent: function(out) {
     var event = WebPage.events.shift();
     if (!event) return 0;
-    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = event[i];
+    for (var i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = event[i];
     return 1;
+  },
+
+  // The on-screen buttons are the level's: the page shows them (once it
+  // was touched) only while a level is on.
+  webPageSetTouchMeaning__deps: ['$WebPage'],
+  webPageSetTouchMeaning: function(meaning) {
+    WebPage.touchMeaning = meaning;
+    document.documentElement.dataset.touch = ['nothing', 'points', 'space'][meaning] || 'nothing';
   },
 
   webPageVisible: function() {
@@ -246,6 +335,7 @@ mergeInto(LibraryManager.library, {
     failed.textContent = UTF8ToString(message);
     failed.hidden = false;
     document.documentElement.dataset.failed = '1';
+    document.documentElement.dataset.failedAtMs = Math.round(performance.now());
   },
 
   // Nothing of the game goes on after its end: full screen and the

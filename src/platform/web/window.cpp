@@ -37,11 +37,20 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     (void)bpp;
     (void)fullScreen;
     webPageSetTitle(caption);
-    // Without WebGL the game cannot run on; the page says so and the
+    // Without WebGL, or with a drawing program this browser's WebGL will
+    // not build, the game cannot run on; the page says which and the
     // game's loop is never started.
-    if (!webGlStart()) {
+    switch (webGlStart()) {
+    case GlStarted:
+        break;
+    case GlNoWebGl:
         printf("Couldn't set video mode: %s\n", "this browser offers no WebGL");
         webPageFail("The game cannot start: this browser offers no WebGL.");
+        return;
+    case GlShaderFailed:
+        printf("Couldn't set video mode: %s\n", "the drawing program did not build");
+        webPageFail("The game cannot start: this browser's WebGL did not build the game's "
+                    "drawing program (its shaders failed; the browser's console says how).");
         return;
     }
     webPageListen();

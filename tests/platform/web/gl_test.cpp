@@ -29,6 +29,10 @@ int webglCreate(void)
 {
     return 1;
 }
+int webglLost(void)
+{
+    return 0;
+}
 void webglDraw(const float* vertices, int floatCount)
 {
     gRecorded.draws.emplace_back(vertices, vertices + floatCount);
@@ -65,7 +69,7 @@ protected:
     void SetUp() override
     {
         gRecorded = Recorded();
-        ASSERT_TRUE(webGlStart());
+        ASSERT_EQ(webGlStart(), GlStarted);
         glViewport(0, 0, 800, 600);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -256,6 +260,15 @@ TEST_F(WebGlTest, BitmapsLieOnWholePixels)
     glBitmap(8, 2, 0.0f, 0.0f, 9.0f, 0.0f, bits);
     glBitmap(8, 2, 0.0f, 0.0f, 9.0f, 0.0f, bits);
     EXPECT_TRUE(drawn().empty());
+
+    // A context the browser gave back after losing it has an empty atlas:
+    // the same bits are uploaded again when they are next drawn, once.
+    resendWebGlState();
+    glRasterPos2i(100, 320);
+    glBitmap(8, 2, 0.0f, 0.0f, 9.0f, 0.0f, bits);
+    glBitmap(8, 2, 0.0f, 0.0f, 9.0f, 0.0f, bits);
+    EXPECT_EQ(drawn().size(), 12u);
+    EXPECT_EQ(gRecorded.uploads, 2);
 }
 
 // The glyph lists hold their bitmaps without drawing them; called with a

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "fixture.h"
+
+#include <functional>
+#include <string>
+
+#include "browser.h"
+
+// The fixture of the browser tests that play the game: a browser of the
+// test's own on the test copy of the page, the page's problems made
+// failures at the end, and the waits for a picture or a key's effect.
+
+const int kLoadMs = 120000;   // the page to load and ask its question
+
+const char* const kQuestionGone =
+    "(() => { const q = document.getElementById('question');"
+    " return !q || q.getClientRects().length === 0 || getComputedStyle(q).visibility === 'hidden'; })()";
+const char* const kEnded = "document.documentElement.dataset.ended === '1'";
+
+class BrowserGameTest : public ::testing::Test {
+protected:
+    BrowserPage page;
+    // The pictures judged from the canvas's own pixels rather than from
+    // what the page shows (a picture shown smaller than it is drawn).
+    bool ownPixels = false;
+
+    Snapshot picture() { return page.canvas(false, ownPixels); }
+
+    void SetUp() override { ASSERT_TRUE(page.start(kWebFolder)) << page.error; }
+
+    void TearDown() override
+    {
+        if (page.pid <= 0) return;
+        for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
+    }
+
+    // The page loaded; false (with a failure) when its question never shows.
+    bool openAtQuestion(const nlohmann::json& window = nlohmann::json::object())
+    {
+        EXPECT_TRUE(page.open("index.html", window)) << page.error;
+        bool shown = page.waitFor(kQuestionShown, kLoadMs);
+        EXPECT_TRUE(shown) << "the question never showed: " << page.error;
+        return shown;
+    }
+
+    Snapshot waitForPicture(const std::function<bool(const Snapshot&)>& test, int timeoutMs = kSettleMs)
+    {
+        Snapshot last;
+        pollUntil([&] {
+            last = picture();
+            return test(last);
+        }, timeoutMs, 40);
+        return last;
+    }
+
+    std::string keepPicture(const Snapshot& s)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("last-picture-") + info->test_suite_name() + "." + info->name() + ".ppm";
+        for (char& c : name)
+            if (c == '/') c = '-';
+        s.writePpm(name);
+        return name;
+    }
+
+    bool pressUntil(const std::string& keysym, const std::function<bool(const Snapshot&)>& test)
+    {
+        Snapshot last;
+        for (int hold : kHoldMs) {
+            EXPECT_TRUE(page.press(keysym, hold)) << page.error;
+            last = waitForPicture(test, kSettleMs / 3);
+            if (test(last)) return true;
+        }
+        ADD_FAILURE() << "after pressing " << keysym << " the canvas shows " << keepPicture(last);
+        return false;
+    }
+
+    // The question answered No by a click; the menu shows.
+    bool openAtMenu(const nlohmann::json& window = nlohmann::json::object())
+    {
+        if (!openAtQuestion(window)) return false;
+        EXPECT_TRUE(page.click("#no")) << page.error;
+        Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+        EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+        return looksLikeMenu(menu);
+    }
+};

@@ -1,0 +1,326 @@
+// The browser game as visitors meet it on other screens than a desktop's:
+// a phone's touch screen upright and sideways, windows smaller than the
+// picture, a dense screen. Every test fails on any console error or failed
+// request of the page, and waits for states, never for a time.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game_page.h"
+
+namespace {
+
+// Stage 2's square is centred on (157, 232) of the picture, stage 5's on
+// (642, 232); a place on the picture away from any stage or button.
+const int kStageTwoX = 157, kStageFiveX = 642, kStageY = 232;
+const int kOpenX = 400, kOpenY = 300;
+
+// The selected stage told by its row of small pentagons along y = 400.
+bool showsStageTwo(const Snapshot& s)
+{
+    return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600) && !rowPentagonAt(s, 400);
+}
+
+bool showsStageFive(const Snapshot& s)
+{
+    if (!looksLikeMenu(s)) return false;
+    for (int cx : {200, 300, 400, 500, 600})
+        if (!rowPentagonAt(s, cx)) return false;
+    return !rowPentagonAt(s, 250) && !rowPentagonAt(s, 350);
+}
+
+class Box {
+public:
+    double left = 0, top = 0, width = 0, height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    bool overlaps(const Box& o) const
+    {
+        return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
+    }
+};
+
+// An element's box in the page's viewport, and the viewport's own.
+Box boxOf(BrowserPage& page, const std::string& selector)
+{
+    nlohmann::json r = page.eval("(() => { const b = document.querySelector('" + selector +
+                                 "').getBoundingClientRect();"
+                                 " return [b.left, b.top, b.width, b.height]; })()");
+    Box b;
+    if (!r.is_array() || r.size() != 4) return b;
+    b.left = r[0], b.top = r[1], b.width = r[2], b.height = r[3];
+    return b;
+}
+
+Box viewportOf(BrowserPage& page)
+{
+    nlohmann::json r = page.eval("[innerWidth, innerHeight]");
+    Box b;
+    if (r.is_array() && r.size() == 2) b.width = r[0], b.height = r[1];
+    return b;
+}
+
+bool inside(const Box& inner, const Box& outer)
+{
+    const double slack = 0.5;
+    return inner.left >= outer.left - slack && inner.top >= outer.top - slack &&
+           inner.right() <= outer.right() + slack && inner.bottom() <= outer.bottom() + slack;
+}
+
+// Nothing of the page reaches beyond its window: nothing to scroll to.
+const char* const kNothingToScroll =
+    "document.documentElement.scrollWidth <= innerWidth && document.documentElement.scrollHeight <= innerHeight"
+    " && document.body.scrollWidth <= innerWidth && document.body.scrollHeight <= innerHeight";
+
+struct Phone {
+    const char* name;
+    int width, height;   // CSS pixels
+    int holdMs;          // how long each finger rests
+};
+
+void PrintTo(const Phone& phone, std::ostream* out)
+{
+    *out << phone.name;
+}
+
+class BrowserTouchTest : public BrowserGameTest, public ::testing::WithParamInterface<Phone> {
+protected:
+    // The rests a tap is tried with until its effect shows: a tap of no
+    // time is tried once, since the page holds it for the game whatever
+    // the load; a resting finger again, resting longer.
+    std::vector<int> rests() const
+    {
+        if (GetParam().holdMs == 0) return {0};
+        return {GetParam().holdMs, 400, 1000};
+    }
+
+    // A tap on the picture, again and longer while its effect does not show.
+    bool tapUntil(int x, int y, const std::function<bool(const Snapshot&)>& test)
+    {
+        Snapshot last;
+        for (int hold : rests()) {
+            EXPECT_TRUE(page.tapAt(x, y, hold)) << page.error;
+            last = waitForPicture(test, rests().size() > 1 ? kSettleMs / 3 : kSettleMs);
+            if (test(last)) return true;
+        }
+        ADD_FAILURE() << "after tapping (" << x << ", " << y << ") the canvas shows " << keepPicture(last);
+        return false;
+    }
+
+    bool tapButtonUntil(const std::string& selector, const std::function<bool(const Snapshot&)>& test)
+    {
+        Snapshot last;
+        for (int hold : rests()) {
+            EXPECT_TRUE(page.tap(selector, hold)) << page.error;
+            last = waitForPicture(test, rests().size() > 1 ? kSettleMs / 3 : kSettleMs);
+            if (test(last)) return true;
+        }
+        ADD_FAILURE() << "after tapping " << selector << " the canvas shows " << keepPicture(last);
+        return false;
+    }
+};
+
+}  // namespace
+
+// A whole level played by fingers on a phone's touch screen, upright and
+// sideways: the question answered by a tap, stage 2 started by a tap on
+// it, the introduction left and three pieces placed by taps on the
+// picture, the drive started by the Drive button and its first bounce
+// heard, and back to the menu by the Menu button. The question fits the
+// screen; the picture is whole on it and nothing scrolls; the level's
+// buttons are at least 48 px, outside the picture, and shown only in a
+// level once the page was touched. One phone taps for 0 ms, down and up at
+// once, which the page still holds until the game's next frame.
+TEST_P(BrowserTouchTest, PlaysALevelByTouch)
+{
+    const Phone& phone = GetParam();
+    ASSERT_TRUE(openAtQuestion({{"width", phone.width}, {"height", phone.height}, {"scale", 3}, {"touch", true}}));
+    Box view = viewportOf(page);
+    EXPECT_EQ(view.width, phone.width);
+    for (const char* button : {"#yes", "#no", "#question"})
+        EXPECT_TRUE(inside(boxOf(page, button), view)) << button << " is not wholly on the screen";
+    EXPECT_EQ(page.eval("getComputedStyle(document.getElementById('controls')).display"), "none")
+        << "the buttons show before the page was touched";
+
+    ASSERT_TRUE(page.tap("#no", phone.holdMs)) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+    EXPECT_EQ(page.eval("!!document.fullscreenElement"), false);
+
+    Box canvas = boxOf(page, "#canvas");
+    EXPECT_TRUE(inside(canvas, view)) << "the picture is cut off: " << canvas.left << "," << canvas.top << " "
+                                      << canvas.width << " x " << canvas.height;
+    EXPECT_NEAR(canvas.width * 3, canvas.height * 4, 1.0) << "not 4:3";
+    EXPECT_NEAR(std::max(canvas.width / 800, canvas.height / 600),
+                std::min((view.width - (phone.width > phone.height ? 72 : 0)) / 800,
+                         (view.height - (phone.width > phone.height ? 0 : 100)) / 600),
+                0.01)
+        << "the picture is not as large as the screen holds beside the buttons";
+    EXPECT_EQ(page.eval(kNothingToScroll), true);
+    EXPECT_EQ(page.eval("getComputedStyle(document.getElementById('drive')).visibility"), "hidden")
+        << "the level's buttons show on the menu";
+    EXPECT_EQ(page.eval("!document.getElementById('turn').hidden"), phone.height > phone.width)
+        << "the hint to turn the screen";
+
+    ASSERT_TRUE(tapUntil(kStageTwoX, kStageY, looksLikeIntro)) << "a tap on stage 2 did not start it";
+    for (const char* button : {"#drive", "#again", "#back"}) {
+        Box b = boxOf(page, button);
+        EXPECT_GE(b.width, 48) << button;
+        EXPECT_GE(b.height, 48) << button;
+        EXPECT_TRUE(inside(b, view)) << button << " is not wholly on the screen";
+        EXPECT_FALSE(b.overlaps(canvas)) << button << " lies on the picture";
+        EXPECT_EQ(page.eval(std::string("getComputedStyle(document.querySelector('") + button + "')).visibility"),
+                  "visible")
+            << button;
+    }
+    Box drive = boxOf(page, "#drive");
+    if (phone.width > phone.height) {
+        EXPECT_GE(drive.left, canvas.right()) << "the buttons are not beside the picture";
+    } else {
+        EXPECT_GE(drive.top, canvas.bottom()) << "the buttons are not below the picture";
+    }
+
+    ASSERT_TRUE(tapUntil(kOpenX, kOpenY, looksLikeBuild)) << "a tap did not leave the introduction";
+    ownPixels = true;
+    int start = countBudgetBars(picture());
+    EXPECT_EQ(start, 247) << "a new track has room for 247 more points";
+    for (int piece = 0; piece < 3; piece++) {
+        int before = countBudgetBars(picture());
+        Snapshot after;
+        for (int hold : rests()) {
+            ASSERT_TRUE(page.tapAt(kOpenX, kOpenY, hold)) << page.error;
+            after = waitForPicture([&](const Snapshot& s) { return countBudgetBars(s) < before; }, kSettleMs / 3);
+            if (countBudgetBars(after) < before) break;
+        }
+        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
+    }
+    ownPixels = false;
+
+    EXPECT_EQ(page.eval("window.glidonautTestTap.loud.length"), 0) << "sound before the drive started";
+    double driveStart = page.eval("performance.now()").get<double>();
+    ASSERT_TRUE(tapButtonUntil("#drive", looksLikeDriving)) << "the Drive button did not start the drive";
+    EXPECT_TRUE(page.waitFor("window.glidonautTestTap.loud.some((l) => l.at > " + std::to_string(driveStart) + ")",
+                             kAppearMs))
+        << "no bounce was heard";
+
+    ASSERT_TRUE(tapButtonUntil("#back", looksLikeMenu)) << "the Menu button did not lead back to the menu";
+    Snapshot back = waitForPicture(showsStageTwo);
+    EXPECT_TRUE(showsStageTwo(back)) << "the menu does not show stage 2 selected: " << keepPicture(back);
+    EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "the Menu button ended the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPhone, BrowserTouchTest,
+                         ::testing::Values(Phone{"UprightTapsOfNoTime", 390, 844, 0},
+                                           Phone{"SidewaysTapsResting", 844, 390, 150},
+                                           Phone{"NarrowUpright", 320, 568, 0}),
+                         [](const ::testing::TestParamInfo<Phone>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct SmallWindow {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const SmallWindow& w, std::ostream* out)
+{
+    *out << w.name;
+}
+
+class BrowserSmallWindowTest : public BrowserGameTest, public ::testing::WithParamInterface<SmallWindow> {};
+
+}  // namespace
+
+// In a window smaller than the picture the whole picture is on the page,
+// 4:3 and centred, as large as the window holds, and nothing scrolls; a
+// click on stage 5 of the smaller picture starts stage 5.
+TEST_P(BrowserSmallWindowTest, PictureFitsAndTheClickFindsItsStage)
+{
+    const SmallWindow& w = GetParam();
+    ASSERT_TRUE(openAtMenu({{"width", w.width}, {"height", w.height}}));
+    Box view = viewportOf(page), canvas = boxOf(page, "#canvas");
+    EXPECT_TRUE(inside(canvas, view)) << canvas.left << "," << canvas.top << " " << canvas.width << " x "
+                                      << canvas.height << " on " << view.width << " x " << view.height;
+    EXPECT_NEAR(canvas.width * 3, canvas.height * 4, 1.0);
+    EXPECT_NEAR(std::min(view.width / canvas.width, view.height / canvas.height), 1.0, 0.01)
+        << "not as large as the window holds";
+    EXPECT_NEAR(canvas.left * 2 + canvas.width, view.width, 2.0) << "not centred across";
+    EXPECT_NEAR(canvas.top * 2 + canvas.height, view.height, 2.0) << "not centred down";
+    EXPECT_EQ(page.eval(kNothingToScroll), true);
+
+    ownPixels = true;
+    ASSERT_TRUE(page.clickAt(kStageFiveX, kStageY)) << page.error;
+    Snapshot intro = waitForPicture(looksLikeIntro);
+    ASSERT_TRUE(looksLikeIntro(intro)) << "a click on stage 5 did not start a level: " << keepPicture(intro);
+    ASSERT_TRUE(pressUntil("Escape", looksLikeMenu));
+    Snapshot menu = waitForPicture(showsStageFive);
+    EXPECT_TRUE(showsStageFive(menu)) << "the level was not stage 5's: " << keepPicture(menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, BrowserSmallWindowTest,
+                         ::testing::Values(SmallWindow{"Low", 800, 500}, SmallWindow{"Small", 640, 480}),
+                         [](const ::testing::TestParamInfo<SmallWindow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// The share of the picture's blocks of side x side screen pixels, from the
+// picture's corner, that are not of one colour: 0 for a picture enlarged
+// by a whole number without smoothing.
+double mixedBlocks(const Snapshot& s, int side)
+{
+    int blocks = 0, mixed = 0;
+    for (int y = 0; y + side <= s.height; y += side)
+        for (int x = 0; x + side <= s.width; x += side) {
+            Rgb first = s.at(x, y);
+            bool same = true;
+            for (int dy = 0; dy < side && same; dy++)
+                for (int dx = 0; dx < side && same; dx++) {
+                    Rgb p = s.at(x + dx, y + dy);
+                    same = p.r == first.r && p.g == first.g && p.b == first.b;
+                }
+            blocks++;
+            mixed += !same;
+        }
+    return blocks ? double(mixed) / blocks : 1.0;
+}
+
+class BrowserDensityTest : public BrowserGameTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// On a screen of 2 or 3 device pixels to a CSS pixel the picture shows at
+// 800 x 600 CSS pixels, each of its pixels a whole block of 2 x 2 (3 x 3)
+// of the screen's, the menu's texts and lines included. The same picture
+// smoothed, as a browser scales a canvas by default, mixes the blocks'
+// colours: the measure tells the two apart.
+TEST_P(BrowserDensityTest, EachPixelIsAWholeBlock)
+{
+    int density = GetParam();
+    ASSERT_TRUE(openAtMenu({{"scale", density}}));
+    Box canvas = boxOf(page, "#canvas");
+    EXPECT_EQ(canvas.width, 800);
+    EXPECT_EQ(canvas.height, 600);
+
+    Snapshot sharp = page.canvas(true);
+    ASSERT_EQ(sharp.width, 800 * density) << page.error;
+    ASSERT_EQ(sharp.height, 600 * density);
+    double sharpMixed = mixedBlocks(sharp, density);
+
+    page.eval("document.getElementById('canvas').style.imageRendering = 'auto'");
+    page.eval("document.getElementById('canvas').classList.remove('blocks')");
+    Snapshot smoothed = page.canvas(true);
+    double smoothedMixed = mixedBlocks(smoothed, density);
+    printf("density %d: %.3f %% of the %d x %d blocks mixed, %.3f %% smoothed\n", density, 100 * sharpMixed,
+           density, density, 100 * smoothedMixed);
+    RecordProperty("mixed_blocks_percent", std::to_string(100 * sharpMixed));
+    RecordProperty("mixed_blocks_smoothed_percent", std::to_string(100 * smoothedMixed));
+    EXPECT_EQ(sharpMixed, 0.0) << "the enlarged picture is not in whole blocks";
+    EXPECT_GT(smoothedMixed, 0.01) << "the measure does not tell a smoothed picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDensity, BrowserDensityTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Density" + std::to_string(info.param);
+                         });
