@@ -113,10 +113,11 @@ protected:
     SoundServer server;
     StalledPipe pipe;
 
-    // The game pointed at the test's own sound server, and at nothing else.
-    EnvChanges serverEnvironment()
+    // The game pointed at the test's own sound server, and at nothing else:
+    // with the driver named, or with none, as players start it.
+    EnvChanges serverEnvironment(bool driverNamed = true)
     {
-        return {{"SDL_AUDIODRIVER", "pulseaudio"},
+        return {{"SDL_AUDIODRIVER", driverNamed ? "pulseaudio" : kUnset},
                 {"PULSE_SERVER", server.address},
                 {"PULSE_COOKIE", server.folder + "/cookie"}};
     }
@@ -181,13 +182,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The sound library waits 30 s for a server that took the connection and
 // does not answer. The game asks it first and goes on without sound: the
 // window comes well before that, the output says why there is no sound,
-// and the game plays and quits as ever.
-TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
+// and the game plays and quits as ever. That holds for the start players
+// make, with no driver named, as for the sound server named.
+class StuckSoundStartTest : public StuckSoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StuckSoundStartTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
 {
     startServer();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(server.freeze()) << "the sound server did not stop";
-    launchIn(serverEnvironment(), true);
+    launchIn(serverEnvironment(GetParam()), true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(waitForWindowWhileRunning(kDialogTitle), 0u);
 
@@ -209,5 +213,10 @@ TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
     quitFromMenu(w);
     expectNothingLeft();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StuckSoundStartTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PulseAudioNamed" : "DefaultDriver");
+                         });
 
 }  // namespace
