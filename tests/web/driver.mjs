@@ -332,10 +332,12 @@ const commands = {
         await page.click(selector);
         return true;
     },
-    // A click at a point of the game's picture, in the picture's pixels.
-    clickAt: async ({x, y}) => {
+    // A click at a point of the game's picture, in the picture's pixels,
+    // with the button named (left, middle or right) held for holdMs.
+    clickAt: async ({x, y, button = 'left', holdMs = 120}) => {
         const box = await canvasBox();
-        await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight);
+        await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight,
+                               {button, delay: holdMs});
         return true;
     },
     // The key by its X keysym name, held for holdMs.

@@ -78,11 +78,11 @@ protected:
         return false;
     }
 
-    // The question answered No by a click; the menu shows.
-    bool openAtMenu()
+    // The question answered by a click, No unless asked; the menu shows.
+    bool openAtMenu(bool fullScreen = false)
     {
         if (!openAtQuestion()) return false;
-        EXPECT_TRUE(page.click("#no")) << page.error;
+        EXPECT_TRUE(page.click(fullScreen ? "#yes" : "#no")) << page.error;
         Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
         EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
         return looksLikeMenu(menu);
@@ -176,6 +176,76 @@ INSTANTIATE_TEST_SUITE_P(EachAnswer, BrowserQuestionTest,
                                            Answer{"YPressed", nullptr, {"y"}, true},
                                            Answer{"NPressed", nullptr, {"n"}, false}),
                          [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// The pointer on the canvas, in the 800 x 600 canvas of the page and in
+// full screen, where the canvas is shown larger: a click on stage 5's
+// square (centred on (642, 232) of the picture) with the left or the right
+// button starts stage 5, as on the desktop, whose row of five triangles
+// the menu shows on the way back; the middle button only points at it.
+struct PointerCase {
+    const char* name;
+    bool fullScreen;
+    const char* button;
+    bool starts;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BrowserPointerTest : public BrowserGameTest, public ::testing::WithParamInterface<PointerCase> {
+protected:
+    // The game's animation frames run so far.
+    int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
+};
+
+bool showsStageFive(const Snapshot& s)
+{
+    if (!looksLikeMenu(s)) return false;
+    for (int cx : {200, 300, 400, 500, 600})
+        if (!rowPentagonAt(s, cx)) return false;
+    return true;
+}
+
+TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
+{
+    const PointerCase& c = GetParam();
+    ASSERT_TRUE(openAtMenu(c.fullScreen));
+    ASSERT_EQ(page.eval("!!document.fullscreenElement"), c.fullScreen);
+    ASSERT_TRUE(page.clickAt(642, 232, c.button)) << page.error;
+    if (c.starts) {
+        // A click the game missed under load is repeated, held longer.
+        Snapshot intro = waitForPicture(looksLikeIntro, kSettleMs / 3);
+        for (size_t i = 1; i < std::size(kHoldMs) && !looksLikeIntro(intro); i++) {
+            ASSERT_TRUE(page.clickAt(642, 232, c.button, kHoldMs[i])) << page.error;
+            intro = waitForPicture(looksLikeIntro, kSettleMs / 3);
+        }
+        ASSERT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(intro);
+        ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
+        Snapshot back = waitForPicture(showsStageFive);
+        EXPECT_TRUE(showsStageFive(back)) << "the click started another stage than 5: " << keepPicture(back);
+    } else {
+        // The pointer chose the stage; a few frames after that the menu
+        // is still there.
+        Snapshot chosen = waitForPicture(showsStageFive);
+        ASSERT_TRUE(showsStageFive(chosen)) << "pointing did not choose stage 5: " << keepPicture(chosen);
+        int frames = framesRun();
+        ASSERT_TRUE(page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(frames + 10),
+                                 kSettleMs)) << page.error;
+        Snapshot after = page.canvas();
+        EXPECT_TRUE(looksLikeMenu(after)) << "the " << c.button << " button started a level: " << keepPicture(after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
+                         ::testing::Values(PointerCase{"LeftInThePage", false, "left", true},
+                                           PointerCase{"LeftInFullScreen", true, "left", true},
+                                           PointerCase{"RightInFullScreen", true, "right", true},
+                                           PointerCase{"MiddleInThePage", false, "middle", false}),
+                         [](const ::testing::TestParamInfo<PointerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A whole session: stage 2 chosen with Right, three pieces placed, a drive
 // whose first bounce reaches the speakers, Escape back to the menu, Escape
