@@ -247,6 +247,46 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
                              return std::string(info.param.name);
                          });
 
+// Time while the tab is hidden: the browser gives a hidden page no
+// animation frames, and the game's clock forgets the time away beyond a
+// frame's worth, so the first frame back goes on where the game was. Here
+// the Title's fade shows it: its grey is screen time / 700 ms, so the fill
+// tells the screen time of the frame that drew it. The frames are held by
+// the test throughout and let go one at a time, one before the tab is
+// hidden and one after it is shown again; the tab stays hidden for a
+// second, a good 30 times what the first frame back may count.
+TEST_F(BrowserGameTest, FirstFrameBackFromAHiddenTabGoesOnWhereTheGameWas)
+{
+    ASSERT_TRUE(openAtQuestion());
+    page.eval("window.glidonautTestFrames.held = true");
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionGone, kSettleMs)) << page.error;
+    auto oneFrame = [&] {
+        int before = page.eval("window.glidonautTestCalls.animationFrames").get<int>();
+        page.eval("window.glidonautTestFrames.allowed = 1");
+        return page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(before), kSettleMs);
+    };
+    ASSERT_TRUE(oneFrame()) << "no frame ran: " << page.error;
+    Snapshot before = page.canvas();
+    ASSERT_TRUE(before.valid()) << page.error;
+
+    ASSERT_TRUE(page.call({{"cmd", "hide"}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.waitFor("document.visibilityState === 'hidden'", kSettleMs)) << "the tab never hid";
+    sleepMs(1000);
+    ASSERT_TRUE(page.call({{"cmd", "show"}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.waitFor("document.visibilityState === 'visible'", kSettleMs)) << "the tab never showed";
+    ASSERT_TRUE(oneFrame()) << "no frame ran after the tab showed again: " << page.error;
+    Snapshot after = page.canvas();
+
+    double beforeMs = menuBackgroundLuminance(before) * 700 / 255.0;
+    double afterMs = menuBackgroundLuminance(after) * 700 / 255.0;
+    EXPECT_LT(beforeMs, 100) << "the Title's first frame is far into its fade: " << keepPicture(before);
+    EXPECT_GT(afterMs, beforeMs) << "the first frame back did not go on: " << keepPicture(after);
+    EXPECT_LE(afterMs - beforeMs, 60) << "the first frame back counted the time away: from " << beforeMs
+                                      << " to " << afterMs << " ms into the fade; " << keepPicture(after);
+    page.eval("window.glidonautTestFrames.held = false");
+}
+
 // A whole session: stage 2 chosen with Right, three pieces placed, a drive
 // whose first bounce reaches the speakers, Escape back to the menu, Escape
 // to the end. Then the page says the game has ended and that reloading plays
