@@ -9,7 +9,10 @@
 // not show is pressed again, held longer, as in the real-window tests.
 #include "fixture.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "browser.h"
@@ -246,6 +249,74 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
                          [](const ::testing::TestParamInfo<PointerCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The page's own pictures: its favicon is the game's icon, pixel for pixel
+// as data/icon.bmp has it, and the question's three texts are drawn with
+// the game's glyphs, as the desktop's question draws them, each a picture
+// with ink in place of the page's own text, with nothing said on the
+// console of glyphs that could not load.
+TEST_F(BrowserGameTest, FaviconIsTheGameIconAndTheQuestionHasTheGamesGlyphs)
+{
+    ASSERT_TRUE(openAtQuestion());
+    nlohmann::json favicon = page.eval(R"((async () => {
+        const image = new Image();
+        image.src = document.querySelector('link[rel=icon]').href;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = [];
+        for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
+        return {width: canvas.width, height: canvas.height, rgb};
+    })())");
+    ASSERT_TRUE(favicon.is_object()) << page.error;
+    SDL_Surface* icon = SDL_LoadBMP((std::string(GLIDONAUT_SOURCE_DIR) + "/data/icon.bmp").c_str());
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    EXPECT_EQ(favicon["width"], icon->w);
+    EXPECT_EQ(favicon["height"], icon->h);
+    int differing = 0;
+    if (favicon["width"] == icon->w && favicon["height"] == icon->h) {
+        SDL_LockSurface(icon);
+        for (int y = 0; y < icon->h; y++)
+            for (int x = 0; x < icon->w; x++) {
+                const Uint8* p = (const Uint8*)icon->pixels + y * icon->pitch + x * icon->format->BytesPerPixel;
+                Uint32 value = 0;
+                memcpy(&value, p, icon->format->BytesPerPixel);
+                Uint8 r, g, b;
+                SDL_GetRGB(value, icon->format, &r, &g, &b);
+                size_t i = (size_t(y) * icon->w + x) * 3;
+                differing += favicon["rgb"][i] != r || favicon["rgb"][i + 1] != g || favicon["rgb"][i + 2] != b;
+            }
+        SDL_UnlockSurface(icon);
+    }
+    SDL_FreeSurface(icon);
+    EXPECT_EQ(differing, 0) << "pixels of the favicon differ from the game's icon";
+
+    nlohmann::json texts = page.eval(R"([...document.querySelectorAll('#question-text, #yes, #no')].map((e) => {
+        const glyphs = e.querySelector('canvas.glyphs');
+        let ink = 0;
+        if (glyphs) {
+            const data = glyphs.getContext('2d').getImageData(0, 0, glyphs.width, glyphs.height).data;
+            for (let i = 3; i < data.length; i += 4) ink += data[i] > 128;
+        }
+        return {label: e.getAttribute('aria-label'), text: e.textContent, drawn: !!glyphs, ink};
+    }))");
+    ASSERT_TRUE(texts.is_array() && texts.size() == 3) << page.error;
+    const char* labels[] = {"Fullscreen?", "Yes", "No"};
+    for (size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_EQ(texts[i]["label"], labels[i]);
+        EXPECT_TRUE(texts[i]["drawn"].get<bool>()) << "drawn in the page's own font";
+        EXPECT_EQ(texts[i]["text"], "");
+        EXPECT_GT(texts[i]["ink"].get<int>(), 10) << "the glyphs drew no ink";
+    }
+    nlohmann::json said = page.call({{"cmd", "console"}});
+    for (const auto& line : said)
+        EXPECT_EQ(line.get<std::string>().find("Failed to load"), std::string::npos) << line;
+}
 
 // Time while the tab is hidden: the browser gives a hidden page no
 // animation frames, and the game's clock forgets the time away beyond a
