@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -94,6 +98,67 @@ private:
     }
 };
 
+// The game held at its end, as a debugger holds a program: once it has
+// made its last call, before the system closes what it still holds (its
+// display connection, and with it any window it has not taken down
+// itself, and its sound device). What the display shows at that moment is
+// what the player saw while the game waited on its sound device.
+class HeldAtExit {
+public:
+    GameProcess& game;
+    bool held = false;
+    bool windowAtEnd = false;   // a window of the game was on the display at the end
+
+    explicit HeldAtExit(GameProcess& g) : game(g) {}
+
+    bool hold()
+    {
+        held = ptrace(PTRACE_SEIZE, game.pid, nullptr, (void*)PTRACE_O_TRACEEXIT) == 0;
+        return held;
+    }
+
+    // Lets the game run to its end, looking at the display there; false
+    // when it has not ended within the time.
+    bool waitForExit(XSession& x, int timeoutMs)
+    {
+        return pollUntil([&] { return reaped(x); }, timeoutMs, 5);
+    }
+
+    ~HeldAtExit()
+    {
+        if (!held || game.pid <= 0) return;
+        kill(game.pid, SIGKILL);
+        XSession none;
+        while (!reaped(none, true)) {
+        }
+    }
+
+private:
+    // One look at the game: a stop is let go (a signal passed on), the
+    // end is looked at, a process that has gone is reaped.
+    bool reaped(XSession& x, bool block = false)
+    {
+        if (game.pid <= 0) return true;
+        int status = 0;
+        pid_t r = waitpid(game.pid, &status, __WALL | (block ? 0 : WNOHANG));
+        if (r != game.pid) return r < 0 && errno != EINTR;
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            game.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            game.pid = -1;
+            return true;
+        }
+        int signal = WSTOPSIG(status);
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            if (x.display) windowAtEnd = x.findWindow(kGameCaption) != 0;
+            signal = 0;
+        } else if (status >> 16 != 0) {
+            signal = 0;
+        }
+        ptrace(PTRACE_CONT, game.pid, nullptr, (void*)(long)signal);
+        return false;
+    }
+};
+
 enum class Device { StoppedServer, StalledPipe };
 enum class Quit { EscapeOnMenu, CloseWindow };
 
@@ -113,10 +178,11 @@ protected:
     SoundServer server;
     StalledPipe pipe;
 
-    // The game pointed at the test's own sound server, and at nothing else.
-    EnvChanges serverEnvironment()
+    // The game pointed at the test's own sound server, and at nothing else:
+    // with the driver named, or with none, as players start it.
+    EnvChanges serverEnvironment(bool driverNamed = true)
     {
-        return {{"SDL_AUDIODRIVER", "pulseaudio"},
+        return {{"SDL_AUDIODRIVER", driverNamed ? "pulseaudio" : kUnset},
                 {"PULSE_SERVER", server.address},
                 {"PULSE_COOKIE", server.folder + "/cookie"}};
     }
@@ -131,8 +197,10 @@ protected:
 class StuckSoundQuitTest : public StuckSoundTest, public ::testing::WithParamInterface<QuitCase> {};
 
 // With the game on its menu, the device stops: the server is stopped, or
-// the pipe has filled. The game window goes away, the game ends with status
-// 0 and nothing it started is left.
+// the pipe has filled. The game window goes away before the game waits
+// for the device (it is gone by the game's end, which comes only once the
+// game has given the device up), the game ends with status 0 and nothing
+// it started is left.
 TEST_P(StuckSoundQuitTest, QuittingEndsTheGameWithNothingLeft)
 {
     const QuitCase& c = GetParam();
@@ -159,13 +227,21 @@ TEST_P(StuckSoundQuitTest, QuittingEndsTheGameWithNothingLeft)
         ASSERT_TRUE(pipe.stall(game.pid)) << "the game's sound never waited on the full pipe";
     }
 
+    HeldAtExit end(game);
+    ASSERT_TRUE(end.hold()) << "the game cannot be held at its end: " << strerror(errno);
     if (c.quit == Quit::EscapeOnMenu) {
-        quitFromMenu(w);
+        // A press the game missed under load is repeated.
+        for (int attempt = 0; attempt < 3 && game.pid > 0; attempt++) {
+            focus(x, w);
+            pressKey("Escape");
+            end.waitForExit(x, kExitMs / 3);
+        }
     } else {
         x.sendClose(w);
-        ASSERT_TRUE(game.waitForExit(kExitMs)) << "closing the window did not end the game";
-        EXPECT_EQ(game.exitStatus, 0);
     }
+    ASSERT_TRUE(end.waitForExit(x, kExitMs)) << "quitting did not end the game";
+    EXPECT_EQ(game.exitStatus, 0);
+    EXPECT_FALSE(end.windowAtEnd) << "the game window stayed until the game had given up its sound";
     EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game window is still there";
     expectNothingLeft();
 }
@@ -181,13 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
 // The sound library waits 30 s for a server that took the connection and
 // does not answer. The game asks it first and goes on without sound: the
 // window comes well before that, the output says why there is no sound,
-// and the game plays and quits as ever.
-TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
+// and the game plays and quits as ever. That holds for the start players
+// make, with no driver named, as for the sound server named.
+class StuckSoundStartTest : public StuckSoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StuckSoundStartTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
 {
     startServer();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(server.freeze()) << "the sound server did not stop";
-    launchIn(serverEnvironment(), true);
+    launchIn(serverEnvironment(GetParam()), true);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(waitForWindowWhileRunning(kDialogTitle), 0u);
 
@@ -209,5 +288,10 @@ TEST_F(StuckSoundTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
     quitFromMenu(w);
     expectNothingLeft();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, StuckSoundStartTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PulseAudioNamed" : "DefaultDriver");
+                         });
 
 }  // namespace

@@ -59,6 +59,16 @@ std::string randomCookie()
     return cookie;
 }
 
+// A key of the game's desktop entry, as the desktop's menus read it.
+std::string desktopEntry(const std::string& key)
+{
+    std::ifstream in(std::string(GLIDONAUT_SOURCE_DIR) + "/dist/glidonaut.desktop");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
 class StartFailure : public HostileWindowTest {
 protected:
     // The game started on the display, in a work folder with the data.
@@ -277,7 +287,9 @@ TEST_F(StartFailure, OnlyPrintsTheMessageOnATerminal)
 
 // Where no window can be shown at all, the message goes to the desktop's
 // notifications through notify-send (here a stand-in on the PATH that
-// records what it was given, since the test has no notification service).
+// records what it was given, since the test has no notification service):
+// under the game's name and icon, as a critical notice, which a desktop
+// keeps on the screen until the player has seen it.
 TEST_F(StartFailure, NotifiesTheDesktopWhenNoWindowCanOpen)
 {
     ASSERT_TRUE(game.makeWorkDir());
@@ -298,7 +310,10 @@ TEST_F(StartFailure, NotifiesTheDesktopWhenNoWindowCanOpen)
     std::stringstream notice;
     notice << in.rdbuf();
     std::string text = notice.str();
-    EXPECT_NE(text.find("\nGlidonaut could not start\n" + lines[0] + "\n"), std::string::npos)
+    std::string name = desktopEntry("Name"), icon = desktopEntry("Icon");
+    ASSERT_FALSE(name.empty() || icon.empty()) << "the desktop entry names no game or icon";
+    EXPECT_EQ(text, "--app-name=" + name + "\n--icon=" + icon + "\n--urgency=critical\n" + name +
+                        " could not start\n" + lines[0] + "\n")
         << "notify-send was given:\n" << text;
 }
 

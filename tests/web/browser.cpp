@@ -173,9 +173,9 @@ bool BrowserPage::click(const std::string& selector)
     return error.empty();
 }
 
-bool BrowserPage::clickAt(int x, int y)
+bool BrowserPage::clickAt(int x, int y, const std::string& button, int holdMs)
 {
-    call({{"cmd", "clickAt"}, {"x", x}, {"y", y}});
+    call({{"cmd", "clickAt"}, {"x", x}, {"y", y}, {"button", button}, {"holdMs", holdMs}});
     return error.empty();
 }
 

@@ -36,9 +36,10 @@ public:
     // Polls the expression in the page until it is true; false on timeout.
     bool waitFor(const std::string& expression, int timeoutMs);
     // A real click on an element, or on a point of the game's picture in
-    // canvas pixels; a key by its X keysym name, held for holdMs.
+    // canvas pixels with a button ("left", "middle", "right"); the button
+    // or a key (by its X keysym name) held for holdMs.
     bool click(const std::string& selector);
-    bool clickAt(int x, int y);
+    bool clickAt(int x, int y, const std::string& button = "left", int holdMs = 120);
     bool press(const std::string& keysym, int holdMs = 60);
     // A finger resting holdMs (0: down and up at once) on an element's
     // centre, or on a point of the game's picture in canvas pixels.

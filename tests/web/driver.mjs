@@ -138,10 +138,26 @@ function pageProbes() {
         return result;
     };
 
+    // Frames can be held, as a hidden page holds them, and let go one at a
+    // time: while window.glidonautTestFrames.held is true, a callback runs
+    // only when .allowed is above 0, which each run counts down.
     const calls = {animationFrames: 0, timeouts: 0, intervals: 0};
     window.glidonautTestCalls = calls;
+    const frames = {held: false, allowed: 0};
+    window.glidonautTestFrames = frames;
     const raf = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => raf((t) => { calls.animationFrames++; callback(t); });
+    window.requestAnimationFrame = (callback) => {
+        const run = (t) => {
+            if (frames.held && frames.allowed <= 0) {
+                raf(run);
+                return;
+            }
+            if (frames.held) frames.allowed--;
+            calls.animationFrames++;
+            callback(t);
+        };
+        return raf(run);
+    };
     const setTimeoutOriginal = window.setTimeout.bind(window);
     window.setTimeout = (callback, ...rest) =>
         setTimeoutOriginal(typeof callback === 'function' ? (...a) => { calls.timeouts++; callback(...a); } : callback, ...rest);
@@ -150,7 +166,7 @@ function pageProbes() {
         setIntervalOriginal(typeof callback === 'function' ? (...a) => { calls.intervals++; callback(...a); } : callback, ...rest);
 }
 
-let browser, page, server, origin, profile;
+let browser, page, cover, server, origin, profile;
 
 async function launch() {
     profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glidonaut-chromium-'));
@@ -377,10 +393,12 @@ const commands = {
         await page.click(selector);
         return true;
     },
-    // A click at a point of the game's picture, in the picture's pixels.
-    clickAt: async ({x, y}) => {
+    // A click at a point of the game's picture, in the picture's pixels,
+    // with the button named (left, middle or right) held for holdMs.
+    clickAt: async ({x, y, button = 'left', holdMs = 120}) => {
         const box = await canvasBox();
-        await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight);
+        await page.mouse.click(box.x + (x * box.width) / kPictureWidth, box.y + (y * box.height) / kPictureHeight,
+                               {button, delay: holdMs});
         return true;
     },
     // A finger on an element's centre or on a point of the game's picture
@@ -435,6 +453,17 @@ const commands = {
         page = await browser.newPage();
         await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
         await page.setContent(kBarePage, {waitUntil: 'load'});
+        return true;
+    },
+    // The game's tab hidden behind another one of the browser, or shown
+    // again, as a player switching tabs does.
+    hide: async () => {
+        if (!cover) cover = await browser.newPage();
+        await cover.bringToFront();
+        return true;
+    },
+    show: async () => {
+        await page.bringToFront();
         return true;
     },
     problems: async () => problems,

@@ -76,11 +76,12 @@ protected:
         return false;
     }
 
-    // The question answered No by a click; the menu shows.
-    bool openAtMenu(const nlohmann::json& window = nlohmann::json::object())
+    // The question answered by a click, No unless full screen is asked for;
+    // the menu shows.
+    bool openAtMenu(const nlohmann::json& window = nlohmann::json::object(), bool fullScreen = false)
     {
         if (!openAtQuestion(window)) return false;
-        EXPECT_TRUE(page.click("#no")) << page.error;
+        EXPECT_TRUE(page.click(fullScreen ? "#yes" : "#no")) << page.error;
         Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
         EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
         return looksLikeMenu(menu);

@@ -9,7 +9,10 @@
 // not show is pressed again, held longer, as in the real-window tests.
 #include "fixture.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "browser.h"
@@ -106,6 +109,184 @@ INSTANTIATE_TEST_SUITE_P(EachAnswer, BrowserQuestionTest,
                                            Answer{"YPressed", nullptr, {"y"}, true},
                                            Answer{"NPressed", nullptr, {"n"}, false}),
                          [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// The pointer on the canvas, in the 800 x 600 canvas of the page and in
+// full screen, where the canvas is shown larger: a click on stage 5's
+// square (centred on (642, 232) of the picture) with the left or the right
+// button starts stage 5, as on the desktop, whose row of five triangles
+// the menu shows on the way back; the middle button only points at it.
+struct PointerCase {
+    const char* name;
+    bool fullScreen;
+    const char* button;
+    bool starts;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BrowserPointerTest : public BrowserGameTest, public ::testing::WithParamInterface<PointerCase> {
+protected:
+    // The game's animation frames run so far.
+    int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
+};
+
+bool showsStageFive(const Snapshot& s)
+{
+    if (!looksLikeMenu(s)) return false;
+    for (int cx : {200, 300, 400, 500, 600})
+        if (!rowPentagonAt(s, cx)) return false;
+    return true;
+}
+
+TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
+{
+    const PointerCase& c = GetParam();
+    ASSERT_TRUE(openAtMenu(nlohmann::json::object(), c.fullScreen));
+    ASSERT_EQ(page.eval("!!document.fullscreenElement"), c.fullScreen);
+    ASSERT_TRUE(page.clickAt(642, 232, c.button)) << page.error;
+    if (c.starts) {
+        // A click the game missed under load is repeated, held longer.
+        Snapshot intro = waitForPicture(looksLikeIntro, kSettleMs / 3);
+        for (size_t i = 1; i < std::size(kHoldMs) && !looksLikeIntro(intro); i++) {
+            ASSERT_TRUE(page.clickAt(642, 232, c.button, kHoldMs[i])) << page.error;
+            intro = waitForPicture(looksLikeIntro, kSettleMs / 3);
+        }
+        ASSERT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(intro);
+        ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
+        Snapshot back = waitForPicture(showsStageFive);
+        EXPECT_TRUE(showsStageFive(back)) << "the click started another stage than 5: " << keepPicture(back);
+    } else {
+        // The pointer chose the stage; a few frames after that the menu
+        // is still there.
+        Snapshot chosen = waitForPicture(showsStageFive);
+        ASSERT_TRUE(showsStageFive(chosen)) << "pointing did not choose stage 5: " << keepPicture(chosen);
+        int frames = framesRun();
+        ASSERT_TRUE(page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(frames + 10),
+                                 kSettleMs)) << page.error;
+        Snapshot after = page.canvas();
+        EXPECT_TRUE(looksLikeMenu(after)) << "the " << c.button << " button started a level: " << keepPicture(after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
+                         ::testing::Values(PointerCase{"LeftInThePage", false, "left", true},
+                                           PointerCase{"LeftInFullScreen", true, "left", true},
+                                           PointerCase{"RightInFullScreen", true, "right", true},
+                                           PointerCase{"MiddleInThePage", false, "middle", false}),
+                         [](const ::testing::TestParamInfo<PointerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The page's own pictures: its favicon is the game's icon, pixel for pixel
+// as data/icon.bmp has it, and the question's three texts are drawn with
+// the game's glyphs, as the desktop's question draws them, each a picture
+// with ink in place of the page's own text, with nothing said on the
+// console of glyphs that could not load.
+TEST_F(BrowserGameTest, FaviconIsTheGameIconAndTheQuestionHasTheGamesGlyphs)
+{
+    ASSERT_TRUE(openAtQuestion());
+    nlohmann::json favicon = page.eval(R"((async () => {
+        const image = new Image();
+        image.src = document.querySelector('link[rel=icon]').href;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        const rgb = [];
+        for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
+        return {width: canvas.width, height: canvas.height, rgb};
+    })())");
+    ASSERT_TRUE(favicon.is_object()) << page.error;
+    SDL_Surface* icon = SDL_LoadBMP((std::string(GLIDONAUT_SOURCE_DIR) + "/data/icon.bmp").c_str());
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    EXPECT_EQ(favicon["width"], icon->w);
+    EXPECT_EQ(favicon["height"], icon->h);
+    int differing = 0;
+    if (favicon["width"] == icon->w && favicon["height"] == icon->h) {
+        SDL_LockSurface(icon);
+        for (int y = 0; y < icon->h; y++)
+            for (int x = 0; x < icon->w; x++) {
+                const Uint8* p = (const Uint8*)icon->pixels + y * icon->pitch + x * icon->format->BytesPerPixel;
+                Uint32 value = 0;
+                memcpy(&value, p, icon->format->BytesPerPixel);
+                Uint8 r, g, b;
+                SDL_GetRGB(value, icon->format, &r, &g, &b);
+                size_t i = (size_t(y) * icon->w + x) * 3;
+                differing += favicon["rgb"][i] != r || favicon["rgb"][i + 1] != g || favicon["rgb"][i + 2] != b;
+            }
+        SDL_UnlockSurface(icon);
+    }
+    SDL_FreeSurface(icon);
+    EXPECT_EQ(differing, 0) << "pixels of the favicon differ from the game's icon";
+
+    nlohmann::json texts = page.eval(R"([...document.querySelectorAll('#question-text, #yes, #no')].map((e) => {
+        const glyphs = e.querySelector('canvas.glyphs');
+        let ink = 0;
+        if (glyphs) {
+            const data = glyphs.getContext('2d').getImageData(0, 0, glyphs.width, glyphs.height).data;
+            for (let i = 3; i < data.length; i += 4) ink += data[i] > 128;
+        }
+        return {label: e.getAttribute('aria-label'), text: e.textContent, drawn: !!glyphs, ink};
+    }))");
+    ASSERT_TRUE(texts.is_array() && texts.size() == 3) << page.error;
+    const char* labels[] = {"Fullscreen?", "Yes", "No"};
+    for (size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_EQ(texts[i]["label"], labels[i]);
+        EXPECT_TRUE(texts[i]["drawn"].get<bool>()) << "drawn in the page's own font";
+        EXPECT_EQ(texts[i]["text"], "");
+        EXPECT_GT(texts[i]["ink"].get<int>(), 10) << "the glyphs drew no ink";
+    }
+    nlohmann::json said = page.call({{"cmd", "console"}});
+    for (const auto& line : said)
+        EXPECT_EQ(line.get<std::string>().find("Failed to load"), std::string::npos) << line;
+}
+
+// Time while the tab is hidden: the browser gives a hidden page no
+// animation frames, and the game's clock forgets the time away beyond a
+// frame's worth, so the first frame back goes on where the game was. Here
+// the Title's fade shows it: its grey is screen time / 700 ms, so the fill
+// tells the screen time of the frame that drew it. The frames are held by
+// the test throughout and let go one at a time, one before the tab is
+// hidden and one after it is shown again; the tab stays hidden for a
+// second, a good 30 times what the first frame back may count.
+TEST_F(BrowserGameTest, FirstFrameBackFromAHiddenTabGoesOnWhereTheGameWas)
+{
+    ASSERT_TRUE(openAtQuestion());
+    page.eval("window.glidonautTestFrames.held = true");
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionGone, kSettleMs)) << page.error;
+    auto oneFrame = [&] {
+        int before = page.eval("window.glidonautTestCalls.animationFrames").get<int>();
+        page.eval("window.glidonautTestFrames.allowed = 1");
+        return page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(before), kSettleMs);
+    };
+    ASSERT_TRUE(oneFrame()) << "no frame ran: " << page.error;
+    Snapshot before = page.canvas();
+    ASSERT_TRUE(before.valid()) << page.error;
+
+    ASSERT_TRUE(page.call({{"cmd", "hide"}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.waitFor("document.visibilityState === 'hidden'", kSettleMs)) << "the tab never hid";
+    sleepMs(1000);
+    ASSERT_TRUE(page.call({{"cmd", "show"}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.waitFor("document.visibilityState === 'visible'", kSettleMs)) << "the tab never showed";
+    ASSERT_TRUE(oneFrame()) << "no frame ran after the tab showed again: " << page.error;
+    Snapshot after = page.canvas();
+
+    double beforeMs = menuBackgroundLuminance(before) * 700 / 255.0;
+    double afterMs = menuBackgroundLuminance(after) * 700 / 255.0;
+    EXPECT_LT(beforeMs, 100) << "the Title's first frame is far into its fade: " << keepPicture(before);
+    EXPECT_GT(afterMs, beforeMs) << "the first frame back did not go on: " << keepPicture(after);
+    EXPECT_LE(afterMs - beforeMs, 60) << "the first frame back counted the time away: from " << beforeMs
+                                      << " to " << afterMs << " ms into the fade; " << keepPicture(after);
+    page.eval("window.glidonautTestFrames.held = false");
+}
 
 // A whole session: stage 2 chosen with Right, three pieces placed, a drive
 // whose first bounce reaches the speakers, Escape back to the menu, Escape

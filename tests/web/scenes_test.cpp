@@ -3,8 +3,8 @@
 // Mesa's software OpenGL, once as the game does and once without its texts;
 // the page draws the same scene in Chromium (index.html?scene=NAME).
 //
-// At most 1 % of the pixels may differ by more than 10 %, and the texts'
-// ink must be identical. The ink is what the texts add to the native
+// Few pixels may differ by more than 10 % (see kMostDiffering), and the
+// texts' ink must be identical. The ink is what the texts add to the native
 // picture: the pixels where the scene with its texts differs from the scene
 // without them. Each of them, and each pixel within two of one, must be
 // ink in the browser exactly where it is ink natively, a pixel counting as
@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,17 @@ const std::string kNativeFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/native
 const std::string kTextlessFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/textless";
 const int kDrawMs = 120000;      // the page to draw a scene
 const int kChannelTenth = 25;    // a channel differing by more is more than 10 % off
-const double kMostDiffering = 0.01;
+// Pixels that may differ by more than 10 % in a scene. The two renderers
+// round a few edge pixels differently: 0 to 3 pixels in every scene but
+// title-240, whose half-faded grey puts 25 pixels on the other side of the
+// 10 %. Each scene is held to five times its own figure, at least 10
+// pixels. A fault in the geometry is far beyond that: one segment lost
+// from every outline (the last of each line strip) makes 900 to 1,470
+// pixels differ in ten scenes, 142 at the start of building and 41 in the
+// introduction; only the five scenes without a line strip stay as they
+// were. The 1 % once allowed (4,800 pixels) let all of that pass.
+const int kMostDifferingPixels = 10;
+const std::map<std::string, int> kMostDifferingIn = {{"title-240", 125}};
 const int kInkReach = 2;         // pixels around the ink held to it too
 
 int channelDifference(const Rgb& a, const Rgb& b)
@@ -154,7 +165,9 @@ TEST_P(WebScene, PictureMatchesTheNativeGame)
     RecordProperty("ink_pixels", c.ink);
     RecordProperty("ink_mismatches", c.inkMismatches);
 
-    EXPECT_LE(c.differing, int(c.pixels * kMostDiffering)) << "browser picture kept as " << kept;
+    auto bound = kMostDifferingIn.find(name);
+    EXPECT_LE(c.differing, bound == kMostDifferingIn.end() ? kMostDifferingPixels : bound->second)
+        << "browser picture kept as " << kept;
     std::string where;
     for (const std::string& at : c.mismatchesAt) where += " " + at;
     EXPECT_EQ(c.inkMismatches, 0) << "the texts' ink differs, first at" << where << "; browser picture kept as " << kept;

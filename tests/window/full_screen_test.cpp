@@ -3,12 +3,19 @@
 // whole picture shows, scaled to the screen's height and centred between
 // black bars, and the pointer is mapped through the same scaling. The same
 // holds after a window manager has ended, started or been replaced under
-// the running game.
+// the running game. A window manager that leaves the requests for full
+// screen unanswered is asked again, a few times and no more.
 #include "harness.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <atomic>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,6 +305,120 @@ protected:
     }
 };
 
+// The smallest window manager that takes windows in and says it does full
+// screen, on a display connection and a thread of its own: it maps the
+// windows it is asked to and marks them managed (WM_STATE), leaves their
+// state empty, as a manager does that has not made them full screen, and
+// answers a window's request for full screen only from the request it is
+// told on. The requests for the game's window are counted, with the
+// moment of each.
+class RefusingManager {
+public:
+    int grantFrom = 0;   // the first request answered (1, 2, ...); 0: none
+    std::atomic<int> requests{0};
+
+    // The longest time between two requests so far.
+    long long longestGapMs()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        long long longest = 0;
+        for (size_t i = 1; i < requestMs.size(); i++) longest = std::max(longest, requestMs[i] - requestMs[i - 1]);
+        return longest;
+    }
+
+    bool start(const char* displayName, int width, int height)
+    {
+        display = XOpenDisplay(displayName);
+        if (!display) return false;
+        screenWidth = width;
+        screenHeight = height;
+        Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        Window check = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+        Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        XChangeProperty(display, root, checkAtom, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&check, 1);
+        XChangeProperty(display, check, checkAtom, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&check, 1);
+        Atom supported[] = {atom("_NET_WM_STATE"), atom("_NET_WM_STATE_FULLSCREEN")};
+        XChangeProperty(display, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                        (unsigned char*)supported, 2);
+        XSync(display, False);
+        worker = std::thread([this] { run(); });
+        return true;
+    }
+
+    ~RefusingManager()
+    {
+        running = false;
+        if (worker.joinable()) worker.join();
+        if (display) XCloseDisplay(display);
+    }
+
+private:
+    Display* display = nullptr;
+    int screenWidth = 0, screenHeight = 0;
+    std::atomic<bool> running{true};
+    std::thread worker;
+    std::mutex lock;
+    std::vector<long long> requestMs;
+
+    Atom atom(const char* name) { return XInternAtom(display, name, False); }
+
+    void run()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        while (running) {
+            while (XPending(display)) {
+                XEvent e;
+                XNextEvent(display, &e);
+                handle(e);
+            }
+            pollfd p = {ConnectionNumber(display), POLLIN, 0};
+            poll(&p, 1, 20);
+        }
+    }
+
+    void handle(const XEvent& e)
+    {
+        if (e.type == MapRequest) {
+            Window w = e.xmaprequest.window;
+            long state[2] = {NormalState, 0};
+            XChangeProperty(display, w, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                            (unsigned char*)state, 2);
+            XDeleteProperty(display, w, atom("_NET_WM_STATE"));
+            XMapWindow(display, w);
+        } else if (e.type == ConfigureRequest) {
+            const XConfigureRequestEvent& r = e.xconfigurerequest;
+            XWindowChanges changes = {r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+            XConfigureWindow(display, r.window, (unsigned)r.value_mask, &changes);
+        } else if (e.type == ClientMessage && e.xclient.message_type == atom("_NET_WM_STATE") &&
+                   (Atom)e.xclient.data.l[1] == atom("_NET_WM_STATE_FULLSCREEN") &&
+                   windowName(e.xclient.window) == kGameCaption) {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                requestMs.push_back(nowMs());
+            }
+            int n = ++requests;
+            if (grantFrom > 0 && n >= grantFrom) {
+                Atom full = atom("_NET_WM_STATE_FULLSCREEN");
+                XChangeProperty(display, e.xclient.window, atom("_NET_WM_STATE"), XA_ATOM, 32,
+                                PropModeReplace, (unsigned char*)&full, 1);
+                XMoveResizeWindow(display, e.xclient.window, 0, 0, (unsigned)screenWidth,
+                                  (unsigned)screenHeight);
+            }
+        }
+        XFlush(display);
+    }
+
+    std::string windowName(Window w)
+    {
+        char* name = nullptr;
+        std::string found;
+        if (XFetchName(display, w, &name) && name) found = name;
+        if (name) XFree(name);
+        return found;
+    }
+};
+
 enum class Desktop { Openbox, Bare };
 
 struct DesktopCase {
@@ -442,5 +563,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"OpenboxStartsOnABareServer", Change::Starts},
                       ChangeCase{"OpenboxReplaced", Change::Replaced}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// A window manager that lets the game's first requests for full screen go
+// unanswered, as one that is still starting does. SDL asks once as the
+// window maps; the game asks itself once the window is taken in, and again
+// a while after each request that took no effect: a window manager that
+// answers the third request has the window full screen, with the whole
+// menu. With one that never answers, the game asks three times in all and
+// then leaves the window as it is, rather than asking on for as long as it
+// runs: no request comes in three times the longest wait between the
+// requests before.
+struct RefusalCase {
+    const char* name;
+    int grantFrom;   // the first request answered; 0: none
+    int requests;    // the requests expected in all, SDL's among them
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedFullScreen : public FullScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedFullScreen, TheGameAsksAgainAndThenGivesUp)
+{
+    const RefusalCase& c = GetParam();
+    ASSERT_TRUE(xvfb.start(kScreenWidth, kScreenHeight) && x.open()) << "no display";
+    RefusingManager refusing;
+    refusing.grantFrom = c.grantFrom;
+    ASSERT_TRUE(refusing.start(xvfb.name.c_str(), kScreenWidth, kScreenHeight));
+    ASSERT_TRUE(game.start(DataFolder::Linked)) << "the game did not start";
+    ASSERT_NE(answerQuestion("Return"), 0u) << "no game window";
+
+    EXPECT_TRUE(pollUntil([&] { return refusing.requests >= c.requests; }, kSettleMs))
+        << "the game asked for full screen " << refusing.requests << " times";
+    if (c.grantFrom > 0) {
+        EXPECT_TRUE(pollUntil([&] {
+            Window shown = x.findWindow(kGameCaption);
+            return shown && statedFullScreen(x.display, shown) && coversScreen(x.geometry(shown));
+        }, kSettleMs)) << "the answered request did not leave the window full screen";
+        Snapshot menu = waitForScreen(looksLikeMenu);
+        EXPECT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: " << keepPicture(screen());
+    }
+    long long gap = refusing.longestGapMs();
+    pollUntil([&] { return refusing.requests > c.requests; }, int(3 * gap));
+    EXPECT_EQ(refusing.requests, c.requests) << "the longest wait between requests was " << gap << " ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, RefusedFullScreen,
+    ::testing::Values(RefusalCase{"AnswersTheThirdRequest", 3, 3}, RefusalCase{"NeverAnswers", 0, 4}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

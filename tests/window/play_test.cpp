@@ -2,7 +2,10 @@
 // the menu's other ways into a level, and a drive while minimised.
 #include "harness.h"
 
+#include <dirent.h>
+
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -23,6 +26,44 @@ void setMapped(XSession& x, Window w, bool mapped)
     else
         XUnmapWindow(x.display, w);
     XSync(x.display, False);
+}
+
+// A second of the game's sound (44.1 kHz, two 16-bit channels), which the
+// disk audio writes in buffers of 4096 frames with two write calls each.
+const size_t kSecondOfSound = 44100 * 2 * 2;
+const size_t kSoundBuffer = 4096 * 2 * 2;
+
+// Times the renderer's rasteriser threads (llvmpipe-N) have woken so far:
+// each frame drawn hands them a picture, and nothing else wakes them.
+long long rasteriserWakeups(pid_t pid)
+{
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    long long wakeups = 0;
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    while (dirent* entry = readdir(dir)) {
+        std::string task = tasks + "/" + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeups += std::atoll(line.c_str() + 24);
+    }
+    closedir(dir);
+    return wakeups;
+}
+
+// Write calls the process has made so far, all its threads together: the
+// sound's, and every request to the X server, a swap's picture among them.
+long long writeCalls(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string line;
+    while (std::getline(io, line))
+        if (line.rfind("syscw:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return -1;
 }
 
 }  // namespace
@@ -284,7 +325,12 @@ TEST_F(GameWindowTest, MenuShowsTheStagesTheRingAndTheButton)
 }
 
 // The game minimised and brought back: its time runs on while nobody can
-// see it, and the picture is there again as soon as the window is.
+// see it, but no frame is drawn or swapped, which is what spares the CPU;
+// the picture is there again as soon as the window is. How long is looked
+// at is counted in the game's own sound, which the disk audio writes at
+// the pace of play: a second of it is some 160 frames, of which none may
+// wake the rasteriser or send the X server more than the sound's own
+// writes (a few over: a request the game may make between frames).
 TEST_F(GameWindowTest, MinimisedDriveRunsOnAndShowsAgainWhenRestored)
 {
     Window w = launchToMenu();
@@ -302,6 +348,15 @@ TEST_F(GameWindowTest, MinimisedDriveRunsOnAndShowsAgainWhenRestored)
     EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
         << "no bounce was heard while minimised; the game's time stood still";
     EXPECT_FALSE(game.hasExited());
+    long long wakeups = rasteriserWakeups(game.pid), writes = writeCalls(game.pid);
+    size_t heard = game.audioBytes();
+    ASSERT_TRUE(pollUntil([&] { return game.audioBytes() >= heard + kSecondOfSound; }, kSettleMs))
+        << "the sound stopped while minimised";
+    long long written = writeCalls(game.pid) - writes;
+    long long buffers = (long long)((game.audioBytes() - heard) / kSoundBuffer);
+    EXPECT_EQ(rasteriserWakeups(game.pid) - wakeups, 0) << "frames were drawn while minimised";
+    EXPECT_LE(written, 2 * buffers + 4) << "frames were swapped while minimised: " << written
+                                        << " write calls beside " << buffers << " sound buffers";
 
     setMapped(x, w, true);
     Snapshot back = waitForPicture(w, looksLikeDriving, kSettleMs);

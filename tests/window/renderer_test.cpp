@@ -1,14 +1,13 @@
 // The renderer's rasteriser threads in the running game. Mesa's software
 // renderer starts one per core unless told otherwise; the game asks for
-// its own number when the player has set none, and the player's number
-// stands when there is one. The renderer names its threads llvmpipe-N.
+// one, as the README promises, when the player has set none, and the
+// player's number stands when there is one. The renderer names its
+// threads llvmpipe-N.
 #include "harness.h"
 
 #include <dirent.h>
 
 #include <fstream>
-
-#include "platform/desktop/renderer_setup.h"
 
 namespace {
 
@@ -44,10 +43,10 @@ protected:
 
 }  // namespace
 
-TEST_F(RendererTest, TheGameChoosesTheRasteriserThreadsWhenThePlayerDidNot)
+TEST_F(RendererTest, OneRasteriserThreadWhenThePlayerSetNone)
 {
     int threads = threadsOnMenu({{"LP_NUM_THREADS", kUnset}});
-    EXPECT_EQ(threads, kRasteriserThreads);
+    EXPECT_EQ(threads, 1);
 }
 
 TEST_F(RendererTest, ThePlayersRasteriserThreadsStand)

@@ -1,7 +1,7 @@
-// The renderer settings the game asks for before its window opens: its own
-// choice where the variable is unset, the player's value (even an empty
-// one) where it is set, and the picture copy of SDL's compatibility layer
-// dropped only for a window.
+// The renderer settings the game asks for before its window opens, as the
+// README gives them: one rasteriser thread where the variable is unset,
+// the player's value (even an empty one) where it is set, and the picture
+// copy of SDL's compatibility layer dropped only for a window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ struct SetupCase {
     bool fullScreen;
     const char* threadsBefore;
     const char* scalingBefore;
-    bool threadsChosen;          // the game's own number expected
+    bool threadsChosen;          // the game's one thread expected
     const char* threadsAfter;    // else this value
     const char* scalingAfter;
 };
@@ -55,7 +55,7 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
         const char* threads = getenv(kThreads);
         ASSERT_NE(threads, nullptr);
         if (c.threadsChosen)
-            EXPECT_EQ(std::string(threads), std::to_string(kRasteriserThreads));
+            EXPECT_STREQ(threads, "1");
         else
             EXPECT_STREQ(threads, c.threadsAfter);
         const char* scaling = getenv(kScaling);
