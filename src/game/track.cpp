@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "services/clock.h"
+#include "services/gl_state.h"
 #include "game/camera.h"
 #include "geom/view.h"
 
@@ -106,7 +107,7 @@ void Track::draw() const
     }
     glEnd();
 
-    glPointSize(2.0f);
+    setPointSize(2.0f);
     glColor4f(0.66f, 0.0f, 0.24f, 1.0f);
     glBegin(GL_POINTS);
     for (int i = 1; i <= lastIndex; i++) {
@@ -116,7 +117,7 @@ void Track::draw() const
         glVertex2f(b.x, b.y);
     }
     glEnd();
-    glPointSize(1.0f);
+    setPointSize(1.0f);
 }
 
 // The cursor shades from red at the end of the track to blue at its tip;
