@@ -12,6 +12,7 @@ void suitRendererToFrame(int width, int height);
 // Whether SDL's compatibility layer draws the game into a framebuffer of
 // its own and copies it to the window at every swap, by its variable.
 bool compatCopiesPicture();
+extern const char* const kCompatScalingVariable;
 
 // The rasteriser threads asked of a software renderer that would otherwise
 // start one per core, for a framebuffer of that size: one for each

@@ -66,8 +66,16 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     (void)bpp;
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info) endStartUp("Couldn't get video information: %s\n", SDL_GetError());
-    gDrawsAtScreenSize = fullScreen && !compatCopiesPicture() && info->current_w > 0 &&
-                         info->current_h > 0;
+    bool screenKnown = info->current_w > 0 && info->current_h > 0;
+    gDrawsAtScreenSize = fullScreen && !compatCopiesPicture() && screenKnown;
+    // Without the screen's size the game cannot draw at it, and without the
+    // copy the picture would sit unscaled in a corner of the screen: the copy
+    // is turned back on, whoever turned it off.
+    if (fullScreen && !compatCopiesPicture() && !screenKnown) {
+        setenv(kCompatScalingVariable, "1", 1);
+        printf("  Full screen without the screen's size: the picture is scaled by SDL's copy, "
+               "SDL12COMPAT_OPENGL_SCALING=0 set aside\n");
+    }
     int modeWidth = gDrawsAtScreenSize ? info->current_w : width;
     int modeHeight = gDrawsAtScreenSize ? info->current_h : height;
     suitRendererToFrame(modeWidth, modeHeight);
