@@ -210,7 +210,7 @@ static bool measureFullScreen(FigureTable& table, int width, int height, const s
     XSession x;
     if (!x.open()) return false;
     std::string log = out + "/full-" + size + ".log";
-    pid_t manager = spawn({"openbox", "--sm-disable"}, log);
+    pid_t manager = spawn({"/usr/bin/env", "openbox", "--sm-disable"}, log);
     bool ok = windowManagerUp(x);
     if (!ok) fprintf(stderr, "openbox did not come up on %s\n", xvfb.name.c_str());
 
