@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/gl_attributes.h"
 
@@ -10,7 +11,13 @@
 // frame floor, until the window system asks it to quit. It asks for the
 // game's window through the game's own list of GL attributes and leaves
 // every renderer setting at its default, as an ordinary program does: the
-// yardstick for the game's start-up time, memory and paced CPU.
+// yardstick for the game's start-up time, memory and paced CPU. With
+// --full-screen it asks for its 800 x 600 mode full screen, as an ordinary
+// program does, and SDL's compatibility layer scales the picture to the
+// screen under a window manager that makes the window full screen (on a bare
+// X server the window stays 800 x 600 in the middle of the screen).
+//
+// Usage: bare_loop [--full-screen]
 
 static bool drainEvents()
 {
@@ -21,7 +28,7 @@ static bool drainEvents()
     return false;
 }
 
-static void openBareWindow()
+static void openBareWindow(bool fullScreen)
 {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
@@ -30,7 +37,7 @@ static void openBareWindow()
     setWindowGlAttributes();
     SDL_WM_SetCaption("bare loop", "bare loop");
     setWindowSwapControl();
-    if (!SDL_SetVideoMode(800, 600, 0, SDL_OPENGL)) {
+    if (!SDL_SetVideoMode(800, 600, 0, SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0))) {
         printf("Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
     }
@@ -38,9 +45,9 @@ static void openBareWindow()
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    openBareWindow();
+    openBareWindow(argc > 1 && strcmp(argv[1], "--full-screen") == 0);
     Uint32 last = SDL_GetTicks();
     while (!drainEvents()) {
         Uint32 elapsed = SDL_GetTicks() - last;

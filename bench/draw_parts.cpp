@@ -42,7 +42,7 @@ static double timeDrawing(const std::function<void()>& draw)
     std::vector<double> times;
     for (int i = 0; i < gRepeats; i++) {
         glClear(GL_COLOR_BUFFER_BIT);
-        glLineWidth(3.0f);
+        setLineWidth(3.0f);
         glFinish();
         double start = monotonicMs();
         draw();

@@ -26,11 +26,15 @@
 // benchmark runner measures the CPU they keep busy from outside, against
 // the bare program's.
 //
-// Usage: frame_bench FRAMES OUTPUT.tsv
+// With --full-screen first, the same in the game's full-screen window, the
+// picture drawn at the screen's size between its bars as the game draws it
+// there (the bare frame clears the picture and the bars).
+//
+// Usage: frame_bench [--full-screen] FRAMES OUTPUT.tsv
 //          FRAMES per screen and as many bare ones; writes
 //          "frame SCREEN UPDATE DRAW SWAP" (ms) lines, the bare loop's rows
 //          named bare-SCREEN
-//        frame_bench --paced SCREEN
+//        frame_bench [--full-screen] --paced SCREEN
 
 const int kBlocks = 10;
 static void measureFrames(FILE* out, const char* screen, const Scene& scene, int frames)
@@ -70,7 +74,12 @@ static void measureFrames(FILE* out, const char* screen, const Scene& scene, int
 
 int main(int argc, char** argv)
 {
-    suitRendererToWindow(false);
+    bool fullScreen = argc > 1 && strcmp(argv[1], "--full-screen") == 0;
+    if (fullScreen) {
+        argc--;
+        argv++;
+    }
+    suitRendererToWindow(fullScreen);
     if (argc == 3 && strcmp(argv[1], "--paced") == 0) {
         const Scene* scene = nullptr;
         for (const auto& screen : kTimedScreens)
@@ -79,11 +88,11 @@ int main(int argc, char** argv)
             fprintf(stderr, "frame_bench: no screen %s\n", argv[2]);
             return 2;
         }
-        startUp(false);
+        startUp(fullScreen);
         runPaced(*scene);
     }
     if (argc != 3) {
-        fprintf(stderr, "usage: %s FRAMES OUTPUT.tsv | --paced SCREEN\n", argv[0]);
+        fprintf(stderr, "usage: frame_bench [--full-screen] FRAMES OUTPUT.tsv | --paced SCREEN\n");
         return 2;
     }
     int frames = atoi(argv[1]);
@@ -92,7 +101,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "frame_bench: cannot write %s\n", argv[2]);
         return 2;
     }
-    startUp(false);
+    startUp(fullScreen);
     for (const auto& screen : kTimedScreens) measureFrames(out, screen[0], sceneNamed(screen[1]), frames);
     fclose(out);
     shutDown();

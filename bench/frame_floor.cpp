@@ -40,7 +40,7 @@ static bool gMenuGrid = false;
 // The frame's own start, then the grid as the screen draws it.
 static void clearAndGrid()
 {
-    glLineWidth(3.0f);
+    setLineWidth(3.0f);
     clearFrame();
     glDisable(GL_TEXTURE_2D);
     if (gMenuGrid) {

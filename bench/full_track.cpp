@@ -1,5 +1,7 @@
 #include "full_track.h"
 
+#include <cmath>
+
 #include "app/loop.h"
 
 const float kForwardMinDx = 62.0f;   // px of a 75 px piece: cos(0.6 rad) of it
@@ -9,6 +11,13 @@ bool cursorPointsForward(const Track& track)
     // cursorPoint(false) changes nothing; it is only not declared const.
     Vec2 step = const_cast<Track&>(track).cursorPoint(false) - track.lastPoint();
     return step.x >= kForwardMinDx;
+}
+
+float cursorTurn(const Track& track)
+{
+    Vec2 step = const_cast<Track&>(track).cursorPoint(false) - track.lastPoint();
+    double turn = std::atan2((double)step.x, (double)step.y) - (double)track.heading;
+    return (float)std::remainder(turn, 2.0 * M_PI);
 }
 
 void buildPlayerTrack(Track& track)

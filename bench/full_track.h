@@ -12,6 +12,11 @@ void buildPlayerTrack(Track& track);
 // where buildPlayerTrack would place a piece.
 bool cursorPointsForward(const Track& track);
 
+// How far the swinging cursor of the given track turns from the direction
+// of its last piece at the current frame time, in radians, clockwise as the
+// heading turns.
+float cursorTurn(const Track& track);
+
 // 250 points on one straight floor at y = 0, 75 px apart from x = -40 on.
 void buildFlatFloor(Track& track);
 

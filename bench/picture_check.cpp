@@ -1,13 +1,18 @@
 #include <GL/gl.h>
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/loop.h"
 #include "app/startup.h"
 #include "scenes.h"
 #include "services/text.h"
+#include "platform/platform.h"
 #include "platform/desktop/renderer_setup.h"
 
 // Every scene of the game drawn twice in the game's window: once as the
@@ -15,7 +20,14 @@
 // one list call per character. The two pictures must agree in every pixel.
 // Prints one line per scene and exits with status 1 when any pixel differs.
 //
+// With --full-screen, every scene is drawn once in the game's full-screen
+// window instead and the whole screen, bars and all, is read back from the
+// X server as the player sees it, into FOLDER: the scaled picture, whether
+// the game draws it at the screen's size or SDL's compatibility layer copies
+// it there (SDL12COMPAT_OPENGL_SCALING=1).
+//
 // Usage: picture_check [FOLDER]   FOLDER also receives each scene as NAME.ppm
+//        picture_check --full-screen FOLDER
 
 static std::vector<unsigned char> readPicture()
 {
@@ -47,8 +59,67 @@ static void savePicture(const std::string& path, const std::vector<unsigned char
     fclose(out);
 }
 
+// The screen as the X server shows it, rows from the top.
+static bool saveScreen(Display* display, const std::string& path)
+{
+    Window root = DefaultRootWindow(display);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, root, &a)) return false;
+    XImage* image = XGetImage(display, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (out) {
+        fprintf(out, "P6\n%d %d\n255\n", a.width, a.height);
+        for (int y = 0; y < a.height; y++)
+            for (int x = 0; x < a.width; x++) {
+                unsigned long p = XGetPixel(image, x, y);
+                unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+                fwrite(rgb, 1, 3, out);
+            }
+        fclose(out);
+    }
+    XDestroyImage(image);
+    return out != nullptr;
+}
+
+// A few frames of the scene, so that the window has settled on the screen
+// and both of its buffers hold the scene, then the screen.
+static int checkFullScreen(const char* folder)
+{
+    suitRendererToWindow(true);
+    startUp(true);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        fprintf(stderr, "picture_check: cannot open the display\n");
+        return 2;
+    }
+    for (int i = 0; i < 60; i++) {
+        keepFullScreen();
+        drawScreen();
+        usleep(5000);
+    }
+    int saved = 0;
+    for (const Scene& scene : allScenes()) {
+        scene.setUp();
+        for (int i = 0; i < 4; i++) {
+            keepFullScreen();
+            drawScreen();
+        }
+        glFinish();
+        XSync(display, False);
+        usleep(20000);
+        bool ok = saveScreen(display, std::string(folder) + "/" + scene.name + ".ppm");
+        printf("%-18s %s\n", scene.name, ok ? "saved" : "not read");
+        saved += ok;
+    }
+    XCloseDisplay(display);
+    shutDown();
+    return saved == (int)allScenes().size() ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && strcmp(argv[1], "--full-screen") == 0) return checkFullScreen(argv[2]);
     suitRendererToWindow(false);
     startUp(false);
     int differing = 0;

@@ -72,6 +72,27 @@ static void build(int stage, bool full)
     runFrames(80);
 }
 
+// The densest track a player can build: Space pressed each time the
+// swinging cursor comes up to 40 degrees from the last piece, within its
+// swing of 43 either side, so that the pieces wind round and round one
+// spot, every one of them on the screen.
+const float kDenseTurn = 0.698f;   // radians
+
+static void buildDense()
+{
+    newLevel(kStageCount - 1);
+    gKeySpace = true;
+    runFrames(1);
+    float turnBefore = cursorTurn(*gTrack);
+    while (gTrack->lastIndex < kTrackCapacity - 1) {
+        float turn = cursorTurn(*gTrack);
+        if (turnBefore < kDenseTurn && turn >= kDenseTurn) gKeySpace = true;
+        turnBefore = turn;
+        runFrames(1);
+    }
+    runFrames(80);
+}
+
 static void drive(int frames)
 {
     build(kStageCount - 1, true);
@@ -132,6 +153,7 @@ const std::vector<Scene>& allScenes()
         {"intro", [] { newLevel(0); }},
         {"build-start", [] { build(2, false); }},
         {"build-full", [] { build(kStageCount - 1, true); }},
+        {"build-dense", buildDense},
         {"drive", [] { drive(200); }},
         {"drive-sparks", driveWithSparks},
         {"drive-jump", driveWithJump},

@@ -57,6 +57,7 @@ void updateBareFrame()
 void clearOnly()
 {
     clearFrame();
+    finishFrame();
 }
 
 void pacedBareFrame()

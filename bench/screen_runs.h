@@ -12,7 +12,8 @@
 class Scene;
 
 // The screens that are timed, with the scene each starts from.
-const char* const kTimedScreens[][2] = {{"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}};
+const char* const kTimedScreens[][2] = {
+    {"menu", "menu"}, {"build", "build-full"}, {"drive", "drive"}, {"dense", "build-dense"}};
 
 // The scene of that name; ends the program when there is none.
 const Scene& sceneNamed(const char* name);

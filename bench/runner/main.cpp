@@ -2,11 +2,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "processes.h"
 #include "reports.h"
 #include "stats.h"
+#include "window_watch.h"
 #include "x_session.h"
 #include "xvfb.h"
 
@@ -46,7 +49,10 @@ const int kLaunches = 5;
 const CpuSet kTwoCores = {0, 1};
 const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
 const char* const kQuestionTitle = "GLIDONAUT";
-const char* const kScreens[] = {"menu", "build", "drive"};
+const char* const kScreens[] = {"menu", "build", "drive", "dense"};
+// The full-screen sizes measured: a wide screen (bars left and right) and a
+// 5:4 one (bars above and below).
+const int kFullScreenSizes[][2] = {{1920, 1080}, {1280, 1024}};
 
 static std::string directoryOf(const std::string& path)
 {
@@ -166,6 +172,87 @@ static PictureDifference comparePictures(const std::string& folder, const std::s
     return d;
 }
 
+// Waits for a window manager to mark the root window as its own.
+static bool windowManagerUp(XSession& x)
+{
+    Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", False);
+    double start = clockMs();
+    while (clockMs() - start < 15000.0) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        bool found = XGetWindowProperty(x.display, DefaultRootWindow(x.display), check, 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after,
+                                        &data) == Success && data && count == 1;
+        if (data) XFree(data);
+        if (found) return true;
+        waitMs(50);
+    }
+    return false;
+}
+
+// Full screen on a screen of the given size, with a window manager
+// (openbox) that makes the bare loop's window full screen too, as on a
+// desktop: each screen's frames against the bare frame in the game's
+// full-screen window, on all cores and on two, and the CPU of the
+// benchmark's frames at the game's pace against the bare loop full screen.
+// On the wide screen also the scaled picture check: every scene as the
+// game draws it full screen against the same drawn through the
+// compatibility layer's copy. False when something did not run.
+static bool measureFullScreen(FigureTable& table, int width, int height, const std::string& bin,
+                              const std::string& game, const std::string& out)
+{
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::string prefix = "full_" + size + "_";
+    XvfbDisplay xvfb;
+    if (!xvfb.start(width, height)) return false;
+    XSession x;
+    if (!x.open()) return false;
+    std::string log = out + "/full-" + size + ".log";
+    pid_t manager = spawn({"/usr/bin/env", "openbox", "--sm-disable"}, log);
+    bool ok = windowManagerUp(x);
+    if (!ok) fprintf(stderr, "openbox did not come up on %s\n", xvfb.name.c_str());
+
+    if (ok && width == kFullScreenSizes[0][0] && height == kFullScreenSizes[0][1]) {
+        std::string drawn = out + "/pictures-full-screen", copied = out + "/pictures-full-screen-copied";
+        mkdir(drawn.c_str(), 0755);
+        mkdir(copied.c_str(), 0755);
+        runToEnd({bin + "/picture_check", "--full-screen", drawn}, log);
+        setenv("SDL12COMPAT_OPENGL_SCALING", "1", 1);
+        runToEnd({bin + "/picture_check", "--full-screen", copied}, log);
+        unsetenv("SDL12COMPAT_OPENGL_SCALING");
+        PictureDifference d = comparePictures(drawn, copied);
+        table.add("full_picture_vs_copied_scenes", d.scenes, "of " + std::to_string(d.compared), NAN);
+        table.add("full_picture_vs_copied_pixels", d.mostPixels, "px", NAN);
+        table.add("full_picture_vs_copied_levels", d.mostLevels, "of 255", NAN);
+    }
+
+    std::string frames = std::to_string(kFramesPerScreen);
+    std::map<std::string, ScreenFrames> screens, twoCores;
+    std::string tsv = out + "/frames-full-" + size + ".tsv", twoTsv = out + "/frames-full-" + size + "-2cores.tsv";
+    bool framesOk = ok && runToEnd({bin + "/frame_bench", "--full-screen", frames, tsv}, log) &&
+                    readFrameResults(tsv, screens);
+    bool twoOk = ok && runToEnd({bin + "/frame_bench", "--full-screen", frames, twoTsv}, log, kTwoCores) &&
+                 readFrameResults(twoTsv, twoCores);
+    if (framesOk) addScreenFigures(table, screens, prefix, false);
+    if (twoOk) addScreenFigures(table, twoCores, "2cores_" + prefix, true);
+
+    std::map<std::string, PacedCpu> paced, twoPaced, none;
+    PacedCpuWatch watch{x, log, bin, game, {}, true};
+    bool pacedOk = ok && watch.measure(paced, none);
+    PacedCpuWatch twoWatch{x, log, bin, game, kTwoCores, true};
+    bool twoPacedOk = ok && twoWatch.measure(twoPaced, none);
+    addPacedFigures(table, paced, none, prefix);
+    addPacedFigures(table, twoPaced, none, "2cores_" + prefix);
+
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+    x.close();
+    xvfb.stop();
+    return ok && framesOk && twoOk && pacedOk && twoPacedOk;
+}
+
 static std::string machineLine()
 {
     std::ifstream cpuinfo("/proc/cpuinfo");
@@ -262,6 +349,16 @@ int main()
     x.close();
     xvfb.stop();
 
+    bool fullOk = true;
+    FigureTable full;
+    for (const auto& size : kFullScreenSizes) {
+        bool first = size[0] == kFullScreenSizes[0][0] && size[1] == kFullScreenSizes[0][1];
+        snprintf(text, sizeof text, "Full screen at %d x %d under a window manager: frames, CPU at the game's pace%s",
+                 size[0], size[1], first ? ", the scaled picture" : "");
+        say(text);
+        fullOk = measureFullScreen(full, size[0], size[1], bin, game, out) && fullOk;
+    }
+
     say("The browser game in headless Chromium: each screen against a bare WebGL clear, first frame, download");
     FigureTable browser;
     bool browserOk = addBrowserFigures(browser, out + "/browser.log");
@@ -286,6 +383,7 @@ int main()
                        medianOf(bareLaunches, &Launch::peakRssMiB), 1.2);
     table.addValueGoal("cpu_minimised", medianOf(gameLaunches, &Launch::minimisedCores), "core",
                        medianOf(bareLaunches, &Launch::minimisedCores), 0.2);
+    table.figures.insert(table.figures.end(), full.figures.begin(), full.figures.end());
     table.figures.insert(table.figures.end(), browser.figures.begin(), browser.figures.end());
     if (logicOk) {
         std::map<std::string, double> logic = readLogicMedians(logicJson);
@@ -322,5 +420,8 @@ int main()
            "in %s/draw-parts.txt, the frame's floor in %s/frame-floor*.txt, every scene in\n"
            "%s/pictures/, the browser's loads in %s/browser.log\n", out.c_str(), out.c_str(), out.c_str(),
            out.c_str(), out.c_str(), out.c_str());
-    return logicOk && framesOk && twoOk && pacedOk && twoPacedOk && browserOk && differing == 0 ? 0 : 1;
+    return logicOk && framesOk && twoOk && pacedOk && twoPacedOk && fullOk && browserOk &&
+                   differing == 0
+               ? 0
+               : 1;
 }

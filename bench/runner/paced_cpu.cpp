@@ -16,6 +16,7 @@ const double kSettleMs = 300.0;   // after the other program stops or starts
 const double kHoldMs = 60.0;      // a key held down for ten frames
 const char* const kBareCaption = "bare loop";
 const char* const kScreenNames[] = {"menu", "build", "drive"};
+const char* const kBenchScreenNames[] = {"menu", "build", "drive", "dense"};
 
 static double coresOver(pid_t pid, double seconds)
 {
@@ -133,15 +134,19 @@ static bool reachScreen(XSession& x, const std::string& screen, Snapshot& last)
 bool PacedCpuWatch::measure(std::map<std::string, PacedCpu>& benchFrames,
                             std::map<std::string, PacedCpu>& realGame)
 {
-    pid_t bare = spawn({benchDir + "/bare_loop"}, logPath, cpus);
+    std::vector<std::string> bareArgs = {benchDir + "/bare_loop"};
+    if (fullScreen) bareArgs.push_back("--full-screen");
+    pid_t bare = spawn(bareArgs, logPath, cpus);
     if (!waitForPicture(x, bare, kBareCaption, "")) {
         fprintf(stderr, "the bare loop showed no picture\n");
         end(bare);
         return false;
     }
     bool ok = true;
-    for (const char* screen : kScreenNames) {
-        pid_t frames = spawn({benchDir + "/frame_bench", "--paced", screen}, logPath, cpus);
+    for (const char* screen : kBenchScreenNames) {
+        std::vector<std::string> args = {benchDir + "/frame_bench", "--paced", screen};
+        if (fullScreen) args.insert(args.begin() + 1, "--full-screen");
+        pid_t frames = spawn(args, logPath, cpus);
         if (waitForPicture(x, frames, kGameCaption, "")) {
             waitMs(500);
             benchFrames[screen] = takeTurns(frames, bare);
@@ -150,6 +155,10 @@ bool PacedCpuWatch::measure(std::map<std::string, PacedCpu>& benchFrames,
         ok = ok && benchFrames[screen].ok;
     }
 
+    if (fullScreen) {
+        end(bare);
+        return ok;
+    }
     pid_t pid = spawn({game}, logPath, cpus);
     if (waitForPicture(x, pid, kGameCaption, kDialogTitle)) {
         for (const char* screen : kScreenNames) {

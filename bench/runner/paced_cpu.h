@@ -24,10 +24,12 @@ public:
     std::string benchDir;   // where bare_loop and frame_bench are
     std::string game;       // the game program
     CpuSet cpus;            // all of them when empty
+    bool fullScreen = false;   // both full screen; then the benchmark's frames only
 
-    // The benchmark's game frames of each screen (frame_bench --paced), and
-    // the real game, each screen reached by the keys a player presses;
-    // both against one bare loop. Screens named menu, build and drive.
+    // The benchmark's game frames of each screen (frame_bench --paced:
+    // menu, build, drive and the dense track), and the real game, its menu,
+    // build and drive each reached by the keys a player presses; all
+    // against one bare loop.
     bool measure(std::map<std::string, PacedCpu>& benchFrames,
                  std::map<std::string, PacedCpu>& realGame);
 };

@@ -66,7 +66,7 @@ static void fillScreenGrey(float a)
 
 void drawScreenPicture()
 {
-    glLineWidth(3.0f);
+    setLineWidth(3.0f);
     clearFrame();
     glDisable(GL_TEXTURE_2D);
 
@@ -93,6 +93,7 @@ void drawScreenPicture()
 
 void presentScreen()
 {
+    finishFrame();
     swapWindowBuffers();
 }
 

@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 #include <cmath>
+#include <algorithm>
 #include <utility>
 
 #include "services/clock.h"
+#include "services/gl_state.h"
 #include "game/camera.h"
 #include "geom/view.h"
 
@@ -57,44 +59,65 @@ Vec2 Track::cursorPoint(bool commit)
 // The four offset copies that give a line its soft halo.
 static const Vec2 kHaloOffsets[] = {Vec2(0.0f, 3.0f), Vec2(0.0f, -3.0f), Vec2(3.0f, 0.0f), Vec2(-3.0f, 0.0f)};
 
-static void drawPiece(Vec2 a, Vec2 b)
-{
-    glBegin(GL_LINES);
-    glColor4f(0.96f, 0.0f, 0.4f, 0.35f);
-    glVertex2f(a.x, a.y);
-    glVertex2f(b.x, b.y);
-    glColor4f(0.96f, 0.0f, 0.4f, 0.15f);
-    for (const Vec2& o : kHaloOffsets) {
-        glVertex2f(a.x + o.x, a.y + o.y);
-        glVertex2f(b.x + o.x, b.y + o.y);
-    }
-    glEnd();
+// How far past the screen's top or bottom edge a piece may lie and still
+// touch the screen: its halo's offset, half its width and the smoothing.
+const float kCullMargin = 6.0f;
 
-    glColor4f(0.66f, 0.0f, 0.24f, 1.0f);
-    glBegin(GL_POINTS);
-    glVertex2f(a.x, a.y);
-    glVertex2f(b.x, b.y);
-    glEnd();
+// Whether a piece, its ends given left one first, can show on the screen.
+// Across, a piece is drawn when it spans any column of the screen.
+static bool pieceOnScreen(Vec2 a, Vec2 b)
+{
+    if (a.x > (float)gView.w || b.x < 0.0f) return false;
+    float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    return bottom >= -kCullMargin && top <= (float)gView.h + kCullMargin;
 }
 
-// Pieces are culled across only: a piece far above or below the screen is
-// still drawn, which costs little with pieces this short. The joints are
-// 2 px points; the size is set once for all pieces (each change of GL state
-// costs the software renderer a revalidation) and put back to 1 px, which
-// the sparks and everything after expect.
+// A piece's ends relative to the camera, the left one first.
+static void pieceEnds(const Vec2* points, int i, Vec2 camera, Vec2& a, Vec2& b)
+{
+    a = points[i - 1] - camera;
+    b = points[i] - camera;
+    if (a.x > b.x) std::swap(a, b);
+}
+
+// Every piece on the screen in two draws, whatever the track's length: one
+// of all their lines (each piece's line and its four halo copies, in the
+// order of the pieces) and one of all their joints, 2 px points. The
+// software renderer pays for each draw and each change of state, a piece
+// for a piece before. Where the track runs over itself, a later piece's
+// lines now lie under an earlier piece's joint instead of over it. The
+// point size is put back to 1 px, which the sparks and everything after
+// expect.
 void Track::draw() const
 {
-    glPointSize(2.0f);
     Vec2 camera = cameraOffset();
-    float right = (float)gView.w;
+    Vec2 a, b;
+    glBegin(GL_LINES);
     for (int i = 1; i <= lastIndex; i++) {
-        Vec2 a = points[i - 1] - camera;
-        Vec2 b = points[i] - camera;
-        if (a.x > b.x) std::swap(a, b);
-        if (a.x > right || b.x < 0.0f) continue;
-        drawPiece(a, b);
+        pieceEnds(points, i, camera, a, b);
+        if (!pieceOnScreen(a, b)) continue;
+        glColor4f(0.96f, 0.0f, 0.4f, 0.35f);
+        glVertex2f(a.x, a.y);
+        glVertex2f(b.x, b.y);
+        glColor4f(0.96f, 0.0f, 0.4f, 0.15f);
+        for (const Vec2& o : kHaloOffsets) {
+            glVertex2f(a.x + o.x, a.y + o.y);
+            glVertex2f(b.x + o.x, b.y + o.y);
+        }
     }
-    glPointSize(1.0f);
+    glEnd();
+
+    setPointSize(2.0f);
+    glColor4f(0.66f, 0.0f, 0.24f, 1.0f);
+    glBegin(GL_POINTS);
+    for (int i = 1; i <= lastIndex; i++) {
+        pieceEnds(points, i, camera, a, b);
+        if (!pieceOnScreen(a, b)) continue;
+        glVertex2f(a.x, a.y);
+        glVertex2f(b.x, b.y);
+    }
+    glEnd();
+    setPointSize(1.0f);
 }
 
 // The cursor shades from red at the end of the track to blue at its tip;

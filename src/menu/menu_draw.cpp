@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "services/clock.h"
+#include "services/gl_state.h"
 #include "services/text.h"
 // The menu draws the same background grid as the game, in its own look.
 #include "game/background.h"
@@ -109,7 +110,7 @@ static void drawTriangleRow(const PentagonShape& shape, float alpha)
     }
     float f = (1.0f - gStageFlashTimer * kFlashScale) * alpha;
 
-    glLineWidth(1.0f);
+    setLineWidth(1.0f);
     for (int k = 0; k < n; k++) {
         float cx = x0 + k * spacing;
         if (k < s.bestCollected) {
@@ -119,7 +120,7 @@ static void drawTriangleRow(const PentagonShape& shape, float alpha)
         glColor4f(0.0f, 0.0f, 0.0f, f);
         shape.draw(GL_LINE_STRIP, cx, kRowY, kRowRadius);
     }
-    glLineWidth(3.0f);
+    setLineWidth(3.0f);
 }
 
 // The quad is exactly the area the pointer treats as the button.

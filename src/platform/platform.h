@@ -46,6 +46,37 @@ void swapWindowBuffers();
 enum TouchMeaning { TouchDoesNothing, TouchPoints, TouchHoldsSpace };
 void setTouchMeaning(TouchMeaning meaning);
 
+// Where the game's 800 x 600 picture lies in the window's framebuffer, in
+// the framebuffer's pixels counted from its lower left corner, and how many
+// of them one pixel of the picture spans. In a window, and wherever
+// something else scales the picture to the screen (the browser's page), it
+// is the whole framebuffer at scale 1. Full screen on the desktop the game
+// draws it at the screen's own size, centred between black bars, the way
+// SDL's compatibility layer would copy it there.
+class PicturePlace {
+public:
+    int frameWidth = 800;
+    int frameHeight = 600;
+    int x = 0;
+    int y = 0;
+    int width = 800;
+    int height = 600;
+    float scale = 1.0f;
+
+    bool fillsFrame() const { return width == frameWidth && height == frameHeight; }
+};
+const PicturePlace& picturePlace();
+
+// A bitmap as glBitmap takes it (rows from the bottom up, each padded to 4
+// bytes) covering width x rows pixels of the picture from (left, top), in
+// the current colour, drawn at the picture's scale and smoothed the way a
+// scaled copy of the whole picture shows it. texture keeps what the
+// platform makes of the bitmap for the next call (0 before the first);
+// forgetScaledBitmap lets it go.
+void drawScaledBitmap(int width, int rows, const unsigned char* bits, int left, int top,
+                      unsigned int& texture);
+void forgetScaledBitmap(unsigned int texture);
+
 // The oldest input event waiting, as SDL's event; false when none is.
 bool nextInputEvent(SDL_Event& event);
 // Which of the keys (SDL's key symbols) are held down right now, whichever

@@ -3,11 +3,19 @@
 #include <SDL_opengl.h>
 #include <GL/glu.h>
 
+#include "platform/platform.h"
+
+static void placeViewport()
+{
+    const PicturePlace& p = picturePlace();
+    glViewport(p.x, p.y, p.width, p.height);
+}
+
 // The perspective projection is the base under the 2D overlay; nothing is
 // drawn with it. Texturing is enabled here and switched off by every frame.
 void initGlState(int width, int height)
 {
-    glViewport(0, 0, width, height);
+    placeViewport();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(60.0, (float)width / (float)height, 10.0, 1500.0);
@@ -23,6 +31,19 @@ void initGlState(int width, int height)
     glEnable(GL_LINE_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_POINT_SMOOTH);
+    setPointSize(1.0f);
+}
+
+// Widths and sizes are given in the picture's pixels; a picture drawn at
+// another scale draws them that much wider, as a scaled copy shows them.
+void setLineWidth(float pixels)
+{
+    glLineWidth(pixels * picturePlace().scale);
+}
+
+void setPointSize(float pixels)
+{
+    glPointSize(pixels * picturePlace().scale);
 }
 
 // One unit is one pixel, with the origin at the top left and y growing
@@ -54,9 +75,49 @@ void endOverlay2D()
 // on a frame of any alpha, and the frame is opaque without a pass of its
 // own before it is shown. The clear itself writes all four channels, which
 // the renderer does as a plain fill.
+//
+// A picture that does not fill the framebuffer (full screen at the screen's
+// size) gets its black bars here, each cleared on its own; the viewport
+// follows the picture's place, which moves when the window does.
+static void clearBar(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    glScissor(x, y, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The picture's own edges then hold everything drawn after (a wide line
+// reaches past the viewport by half its width), as the edges of the
+// compatibility layer's framebuffer did.
+static void clearBars(const PicturePlace& p)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    clearBar(0, 0, p.x, p.frameHeight);
+    clearBar(p.x + p.width, 0, p.frameWidth - p.x - p.width, p.frameHeight);
+    clearBar(p.x, 0, p.width, p.y);
+    clearBar(p.x, p.y + p.height, p.width, p.frameHeight - p.y - p.height);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glScissor(p.x, p.y, p.width, p.height);
+}
+
 void clearFrame()
 {
+    const PicturePlace& p = picturePlace();
+    placeViewport();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!p.fillsFrame()) clearBars(p);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+// Where SDL's compatibility layer copies the picture to the screen at the
+// swap (full screen, when the player asks for the copy), the copy runs
+// under the colour mask (and the scissor) left set, and a mask that leaves out alpha sends
+// its clear and its scaled copy down the renderer's slow path: some 5 ms
+// more a frame on a 1920 x 1080 screen. The mask is put back first.
+void finishFrame()
+{
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/glyphs.h"
+#include "platform/platform.h"
 
 unsigned int gLargeFontBase = 0;
 unsigned int gSmallFontBase = 0;
@@ -40,6 +41,7 @@ public:
     int advance = 0;
     bool overlaps = false;   // two glyphs ink one pixel: drawn glyph by glyph
     std::vector<GLubyte> bits;
+    unsigned int scaled = 0;  // the platform's own of it, for a scaled picture
 };
 
 class Font {
@@ -172,11 +174,14 @@ static TextBitmap composeText(const Font& font, const char* text)
     return t;
 }
 
-static const TextBitmap& textBitmap(Font& font, const char* text)
+static TextBitmap& textBitmap(Font& font, const char* text)
 {
     auto found = font.texts.find(text);
     if (found != font.texts.end()) return found->second;
-    if (font.texts.size() >= kMostKeptTexts) font.texts.clear();
+    if (font.texts.size() >= kMostKeptTexts) {
+        for (auto& kept : font.texts) forgetScaledBitmap(kept.second.scaled);
+        font.texts.clear();
+    }
     return font.texts.emplace(text, composeText(font, text)).first->second;
 }
 
@@ -189,9 +194,18 @@ static void callGlyphLists(const Font& font, const char* text)
 }
 
 // Leaves the raster position where the glyphs one by one would: moved on
-// by the text's advance.
+// by the text's advance. A picture drawn at another scale than its own
+// takes the text's bitmap scaled with it (overlapping glyphs then ink their
+// shared pixels once).
 static void drawText(Font& font, const char* text, int x, int y)
 {
+    if (picturePlace().scale != 1.0f) {
+        TextBitmap& t = textBitmap(font, text);
+        if (!t.bits.empty())
+            drawScaledBitmap(t.width, t.rows, t.bits.data(), x + t.left, y - t.bottom - t.rows,
+                             t.scaled);
+        return;
+    }
     glRasterPos2i(x, y);
     if (gThroughGlyphLists) {
         callGlyphLists(font, text);

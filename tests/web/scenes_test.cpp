@@ -35,14 +35,15 @@ const int kChannelTenth = 25;    // a channel differing by more is more than 10 
 // Pixels that may differ by more than 10 % in a scene. The two renderers
 // round a few edge pixels differently: 0 to 3 pixels in every scene but
 // title-240, whose half-faded grey puts 25 pixels on the other side of the
-// 10 %. Each scene is held to five times its own figure, at least 10
+// 10 %, and build-dense, whose 249 pieces lie over each other in a ring and
+// round 31 pixels of their edges apart. Each scene is held to five times its own figure, at least 10
 // pixels. A fault in the geometry is far beyond that: one segment lost
 // from every outline (the last of each line strip) makes 900 to 1,470
 // pixels differ in ten scenes, 142 at the start of building and 41 in the
 // introduction; only the five scenes without a line strip stay as they
 // were. The 1 % once allowed (4,800 pixels) let all of that pass.
 const int kMostDifferingPixels = 10;
-const std::map<std::string, int> kMostDifferingIn = {{"title-240", 125}};
+const std::map<std::string, int> kMostDifferingIn = {{"title-240", 125}, {"build-dense", 155}};
 const int kInkReach = 2;         // pixels around the ink held to it too
 
 int channelDifference(const Rgb& a, const Rgb& b)

@@ -22,8 +22,12 @@
 
 namespace {
 
-const int kScreenWidth = 1280;
-const int kScreenHeight = 800;
+// The screen the tests run on unless one says otherwise.
+struct ScreenSize {
+    int width;
+    int height;
+};
+const ScreenSize kWideScreen = {1280, 800};
 
 // Where the 800 x 600 picture lands: scaled by the smaller of the two
 // ratios and centred.
@@ -33,20 +37,20 @@ struct Placement {
     double top;
 };
 
-Placement placement()
+Placement placement(ScreenSize size)
 {
-    double scale = std::min(kScreenWidth / 800.0, kScreenHeight / 600.0);
-    return {scale, (kScreenWidth - 800.0 * scale) / 2.0, (kScreenHeight - 600.0 * scale) / 2.0};
+    double scale = std::min(size.width / 800.0, size.height / 600.0);
+    return {scale, (size.width - 800.0 * scale) / 2.0, (size.height - 600.0 * scale) / 2.0};
 }
 
 // The picture as the game drew it, sampled back from the screen at the
 // centre of each of its pixels, so that the judges of the game's screens
 // work on it unchanged.
-Snapshot unscale(const Snapshot& screen)
+Snapshot unscale(const Snapshot& screen, ScreenSize size)
 {
     Snapshot s;
     if (!screen.valid()) return s;
-    Placement p = placement();
+    Placement p = placement(size);
     s.width = 800;
     s.height = 600;
     s.pixels.resize(800 * 600);
@@ -146,9 +150,9 @@ bool statedFullScreen(Display* d, Window w)
     return found;
 }
 
-bool coversScreen(const Geometry& g)
+bool coversScreen(const Geometry& g, ScreenSize size)
 {
-    return g.x == 0 && g.y == 0 && g.width == kScreenWidth && g.height == kScreenHeight;
+    return g.x == 0 && g.y == 0 && g.width == size.width && g.height == size.height;
 }
 
 std::string describe(const Geometry& g)
@@ -160,6 +164,7 @@ std::string describe(const Geometry& g)
 class FullScreenFixture : public GameWindowTest {
 protected:
     WindowManager manager;
+    ScreenSize size = kWideScreen;
 
     void TearDown() override
     {
@@ -172,7 +177,7 @@ protected:
     Snapshot waitForScreen(const std::function<bool(const Snapshot&)>& test)
     {
         Snapshot last;
-        pollUntil([&] { return test(last = unscale(screen())); }, kSettleMs, 40);
+        pollUntil([&] { return test(last = unscale(screen(), size)); }, kSettleMs, 40);
         return last;
     }
 
@@ -213,7 +218,7 @@ protected:
     // screen and its menu on the screen; the game window.
     Window launchFullScreen(bool withWindowManager)
     {
-        if (!xvfb.start(kScreenWidth, kScreenHeight) || !x.open()) {
+        if (!xvfb.start(size.width, size.height) || !x.open()) {
             ADD_FAILURE() << "no display";
             return 0;
         }
@@ -243,7 +248,7 @@ protected:
     // click there.
     void clickOnPicture(int x0, int y0)
     {
-        Placement p = placement();
+        Placement p = placement(size);
         std::string sx = std::to_string(int(p.left + (x0 + 0.5) * p.scale));
         std::string sy = std::to_string(int(p.top + (y0 + 0.5) * p.scale));
         xdotool({"mousemove", sx, sy, "sleep", "0.1", "mousedown", "1", "sleep", "0.12", "mouseup",
@@ -257,9 +262,9 @@ protected:
         Snapshot menu = waitForScreen(looksLikeMenu);
         ASSERT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: "
                                          << keepPicture(screen());
-        EXPECT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w)); }, kSettleMs))
+        EXPECT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w), size); }, kSettleMs))
             << describe(x.geometry(w));
-        Placement p = placement();
+        Placement p = placement(size);
         int barEnd = int(p.left) - 2, pictureStart = int(p.left) + 3;
         int pictureEnd = int(p.left + 800 * p.scale) - 3, barStart = int(p.left + 800 * p.scale) + 2;
         // A window manager that has just come up may still show the frame
@@ -267,15 +272,15 @@ protected:
         Snapshot whole;
         pollUntil([&] {
             whole = screen();
-            return whole.countBelow(0, 0, barEnd, kScreenHeight, 255) ==
-                       whole.countBelow(0, 0, barEnd, kScreenHeight, 12) &&
-                   whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) ==
-                       whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 12);
+            return whole.countBelow(0, 0, barEnd, size.height, 255) ==
+                       whole.countBelow(0, 0, barEnd, size.height, 12) &&
+                   whole.countBelow(barStart, 0, size.width, size.height, 255) ==
+                       whole.countBelow(barStart, 0, size.width, size.height, 12);
         }, kSettleMs, 40);
-        EXPECT_EQ(whole.countBelow(0, 0, barEnd, kScreenHeight, 255) - whole.countBelow(0, 0, barEnd, kScreenHeight, 12), 0)
+        EXPECT_EQ(whole.countBelow(0, 0, barEnd, size.height, 255) - whole.countBelow(0, 0, barEnd, size.height, 12), 0)
             << "the left bar is not black: " << keepPicture(whole);
-        EXPECT_EQ(whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 255) -
-                      whole.countBelow(barStart, 0, kScreenWidth, kScreenHeight, 12), 0)
+        EXPECT_EQ(whole.countBelow(barStart, 0, size.width, size.height, 255) -
+                      whole.countBelow(barStart, 0, size.width, size.height, 12), 0)
             << "the right bar is not black: " << keepPicture(whole);
         // The menu's pale background reaches both edges of the picture, at
         // the top as at the bottom.
@@ -298,7 +303,7 @@ protected:
         Snapshot intro;
         for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
             clickOnPicture(642, 232);
-            pollUntil([&] { return looksLikeIntro(intro = unscale(screen())); }, 3000, 40);
+            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), size)); }, 3000, 40);
         }
         if (!looksLikeIntro(intro)) intro = waitForScreen(looksLikeIntro);
         EXPECT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(screen());
@@ -467,12 +472,52 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DesktopCase{"WithOpenbox", Desktop::Openbox}, DesktopCase{"BareServer", Desktop::Bare}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
+// A player's own setting of SDL's compatibility layer's picture copy, on a
+// 1920 x 1080 screen: with the copy off (the player's 0, which is what the
+// game asks for itself) the game draws the picture at the screen's size;
+// with it on, the copy scales it. Either way the whole picture shows between
+// the bars and a click lands where it points.
+struct ScalingCase {
+    const char* name;
+    const char* value;
+};
+
+void PrintTo(const ScalingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlayersPictureCopy : public FullScreenFixture, public ::testing::WithParamInterface<ScalingCase> {
+protected:
+    void TearDown() override
+    {
+        FullScreenFixture::TearDown();
+        unsetenv("SDL12COMPAT_OPENGL_SCALING");
+    }
+};
+
+TEST_P(PlayersPictureCopy, WholePictureShowsBetweenTheBarsOnAWideScreen)
+{
+    size = {1920, 1080};
+    setenv("SDL12COMPAT_OPENGL_SCALING", GetParam().value, 1);
+    Window w = launchFullScreen(false);
+    if (HasFatalFailure() || HasFailure()) return;
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PlayersPictureCopy,
+    ::testing::Values(ScalingCase{"CopyOff", "0"}, ScalingCase{"CopyOn", "1"}),
+    [](const ::testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+
 // The start-up question opens in the middle of the screen, the box itself
 // (not the window manager's frame around it) centred to a pixel or two,
 // with a window manager as on the bare server; then the game goes on.
 TEST_P(FullScreenTest, QuestionOpensCentredOnTheScreen)
 {
-    ASSERT_TRUE(xvfb.start(kScreenWidth, kScreenHeight) && x.open()) << "no display";
+    ASSERT_TRUE(xvfb.start(size.width, size.height) && x.open()) << "no display";
     if (GetParam().desktop == Desktop::Openbox) {
         startWindowManager(manager);
         if (HasFatalFailure()) return;
@@ -481,13 +526,13 @@ TEST_P(FullScreenTest, QuestionOpensCentredOnTheScreen)
     Window dialog = waitForDialog();
     ASSERT_NE(dialog, 0u) << "no question";
     auto centred = [&](const Geometry& g) {
-        return g.width > 0 && std::abs(g.x * 2 + g.width - kScreenWidth) <= 4 &&
-               std::abs(g.y * 2 + g.height - kScreenHeight) <= 4;
+        return g.width > 0 && std::abs(g.x * 2 + g.width - size.width) <= 4 &&
+               std::abs(g.y * 2 + g.height - size.height) <= 4;
     };
     Geometry g;
     EXPECT_TRUE(pollUntil([&] { return x.isViewable(dialog) && centred(g = x.geometry(dialog)); },
                           kSettleMs))
-        << "the question is " << describe(g) << " on " << kScreenWidth << " x " << kScreenHeight;
+        << "the question is " << describe(g) << " on " << size.width << " x " << size.height;
     EXPECT_NE(answerQuestion("Escape"), 0u) << "the game did not go on after the question";
 }
 
@@ -530,7 +575,7 @@ TEST_P(WindowManagerChange, FullScreenComesBackWhole)
     const Change change = GetParam().change;
     Window w = launchFullScreen(change != Change::Starts);
     if (HasFatalFailure() || HasFailure()) return;
-    ASSERT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w)); }, kSettleMs))
+    ASSERT_TRUE(pollUntil([&] { return coversScreen(x.geometry(w), size); }, kSettleMs))
         << "not full screen before the change: " << describe(x.geometry(w));
 
     switch (change) {
@@ -547,14 +592,14 @@ TEST_P(WindowManagerChange, FullScreenComesBackWhole)
     bool managed = change == Change::Starts || change == Change::Replaced;
     EXPECT_TRUE(pollUntil([&] {
         return isFramed(x.display, w) == managed && (!managed || statedFullScreen(x.display, w)) &&
-               coversScreen(x.geometry(w));
+               coversScreen(x.geometry(w), size);
     }, kSettleMs)) << (isFramed(x.display, w) ? "framed, " : "not framed, ")
                    << (statedFullScreen(x.display, w) ? "full screen stated, " : "no full screen stated, ")
                    << describe(x.geometry(w)) << ": " << keepPicture(screen());
     expectWholeMenuOnScreen(w);
     if (HasFatalFailure()) return;
     expectClickStartsStageFive();
-    EXPECT_TRUE(coversScreen(x.geometry(w))) << "it did not stay: " << describe(x.geometry(w));
+    EXPECT_TRUE(coversScreen(x.geometry(w), size)) << "it did not stay: " << describe(x.geometry(w));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -589,10 +634,10 @@ class RefusedFullScreen : public FullScreenFixture, public ::testing::WithParamI
 TEST_P(RefusedFullScreen, TheGameAsksAgainAndThenGivesUp)
 {
     const RefusalCase& c = GetParam();
-    ASSERT_TRUE(xvfb.start(kScreenWidth, kScreenHeight) && x.open()) << "no display";
+    ASSERT_TRUE(xvfb.start(size.width, size.height) && x.open()) << "no display";
     RefusingManager refusing;
     refusing.grantFrom = c.grantFrom;
-    ASSERT_TRUE(refusing.start(xvfb.name.c_str(), kScreenWidth, kScreenHeight));
+    ASSERT_TRUE(refusing.start(xvfb.name.c_str(), size.width, size.height));
     ASSERT_TRUE(game.start(DataFolder::Linked)) << "the game did not start";
     ASSERT_NE(answerQuestion("Return"), 0u) << "no game window";
 
@@ -601,7 +646,7 @@ TEST_P(RefusedFullScreen, TheGameAsksAgainAndThenGivesUp)
     if (c.grantFrom > 0) {
         EXPECT_TRUE(pollUntil([&] {
             Window shown = x.findWindow(kGameCaption);
-            return shown && statedFullScreen(x.display, shown) && coversScreen(x.geometry(shown));
+            return shown && statedFullScreen(x.display, shown) && coversScreen(x.geometry(shown), size);
         }, kSettleMs)) << "the answered request did not leave the window full screen";
         Snapshot menu = waitForScreen(looksLikeMenu);
         EXPECT_TRUE(looksLikeMenu(menu)) << "the whole menu is not on the screen: " << keepPicture(screen());

@@ -1,5 +1,6 @@
 #include "platform/desktop/renderer_setup.h"
 
+#include <sched.h>
 #include <cstdlib>
 #include <string>
 
@@ -9,8 +10,11 @@
 // second at the game's pace. One thread rasterises the whole 800 x 600
 // picture in about half the frame floor; more threads take little off that
 // and cost CPU to wake, and on a busy machine the frame waits for the last
-// of them the scheduler gets to, so frames run over the floor. The variable
-// belongs to that renderer alone; a GPU driver does not read it.
+// of them the scheduler gets to, so frames run over the floor. A picture
+// drawn at a full screen's size has that many more pixels: it gets a thread
+// for every so many of them, never more than the cores the game may run
+// on. The variable belongs to that renderer alone; a GPU driver does not
+// read it.
 const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 
 // SDL 1.2's layer over SDL 2 draws an OpenGL program into a framebuffer of
@@ -18,16 +22,47 @@ const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 // scale the picture to a screen of another size. Full screen needs that:
 // it is how the picture fills the screen between black bars. A window of
 // the picture's own size does not, and without the copy every frame is
-// one full-window pass cheaper. The classic SDL 1.2 has no such copy and
-// ignores the variable.
+// one full-window pass cheaper. Full screen, the copy scales the picture
+// with one linear sample per screen pixel, which on the software renderer
+// costs more than drawing the picture at the screen's size: the game draws
+// it there itself (see picturePlace). The classic SDL 1.2 has no such copy
+// and ignores the variable.
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 
 void suitRendererToWindow(bool fullScreen)
 {
+    (void)fullScreen;
     // setenv without overwriting leaves a variable the player set alone,
     // even an empty one.
-    setenv(kRasteriserThreadsVariable, std::to_string(kRasteriserThreads).c_str(), 0);
-    if (!fullScreen) setenv(kCompatScalingVariable, "0", 0);
+    setenv(kCompatScalingVariable, "0", 0);
+}
+
+// The layer's own reading of its variable: the copy stays unless the
+// variable is set to a number that is 0.
+bool compatCopiesPicture()
+{
+    const char* value = getenv(kCompatScalingVariable);
+    return !value || atoi(value) != 0;
+}
+
+static int coresToRunOn()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
+}
+
+int rasteriserThreadsFor(int width, int height)
+{
+    long pixels = (long)width * height;
+    int threads = (int)((pixels + kPixelsPerRasteriserThread - 1) / kPixelsPerRasteriserThread);
+    if (threads > coresToRunOn()) threads = coresToRunOn();
+    return threads < 1 ? 1 : threads;
+}
+
+void suitRendererToFrame(int width, int height)
+{
+    setenv(kRasteriserThreadsVariable, std::to_string(rasteriserThreadsFor(width, height)).c_str(), 0);
 }
 
 SoftwareRendering::SoftwareRendering()

@@ -1,12 +1,25 @@
 #pragma once
 
 // What the game asks of the renderer before its window opens, each only
-// where the player has not set it already. It changes the environment, so
-// it runs while no other thread of the program does.
+// where the player has not set it already: no picture copy by SDL's
+// compatibility layer, before SDL starts; then, once the size of the
+// framebuffer it will draw into is known, the rasteriser threads. They
+// change the environment, so they run while no other thread of the program
+// does.
 void suitRendererToWindow(bool fullScreen);
+void suitRendererToFrame(int width, int height);
+
+// Whether SDL's compatibility layer draws the game into a framebuffer of
+// its own and copies it to the window at every swap, by its variable.
+bool compatCopiesPicture();
+extern const char* const kCompatScalingVariable;
 
 // The rasteriser threads asked of a software renderer that would otherwise
-// start one per core.
+// start one per core, for a framebuffer of that size: one for each
+// kPixelsPerRasteriserThread pixels or part of them, at most one per core
+// the game may run on. The game's own window takes one.
+const long kPixelsPerRasteriserThread = 800L * 600L;
+int rasteriserThreadsFor(int width, int height);
 const int kRasteriserThreads = 1;
 
 // The question is a picture in memory put on the screen as it is; showing

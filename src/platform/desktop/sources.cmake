@@ -6,6 +6,7 @@ foreach(source
         sdl_start.cpp
         start_failure.cpp
         window.cpp
+        picture_place.cpp
         input.cpp
         random.cpp
         icon.cpp

@@ -232,6 +232,13 @@ bool X11ScreenKeeper::start(const X11Window& game)
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    Window root;
+    int x, y;
+    unsigned w = 0, h = 0, border, depth;
+    if (XGetGeometry(display, window, &root, &x, &y, &w, &h, &border, &depth)) {
+        width = (int)w;
+        height = (int)h;
+    }
     XSync(display, False);
     XSetErrorHandler(previous);
     settle();
@@ -280,6 +287,10 @@ void X11ScreenKeeper::keep()
     while (XPending(display)) {
         XEvent e;
         XNextEvent(display, &e);
+        if (e.type == ConfigureNotify && e.xconfigure.window == window) {
+            width = e.xconfigure.width;
+            height = e.xconfigure.height;
+        }
         if (concernsKeeper(display, e)) changed = true;
     }
     if (changed || (unsettled && steadyMs() - lastAttemptMs >= kSettleRetryMs)) settle();

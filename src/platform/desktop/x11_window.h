@@ -57,6 +57,8 @@ public:
     Window lastManager = 0;       // the window manager's check window at the last settle
     bool unsettled = false;       // the last settle acted and is to be looked at again
     long long lastAttemptMs = 0;  // when it acted, on a steady clock
+    int width = 0;                // the window's size as the server last told it
+    int height = 0;
 
     // False when the display cannot be opened once more; the window is
     // then kept as SDL left it.

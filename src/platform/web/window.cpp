@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -74,4 +75,25 @@ bool windowIsVisible()
 // The page's end of the game takes the canvas and the sound down together.
 void quitSdl()
 {
+}
+
+// The page scales the canvas itself: the picture is always the whole
+// canvas, at its own size.
+const PicturePlace& picturePlace()
+{
+    static const PicturePlace place;
+    return place;
+}
+
+void drawScaledBitmap(int width, int rows, const unsigned char* bits, int left, int top,
+                      unsigned int& texture)
+{
+    (void)texture;
+    glRasterPos2i(left, top + rows);
+    glBitmap(width, rows, 0.0f, 0.0f, 0.0f, 0.0f, bits);
+}
+
+void forgetScaledBitmap(unsigned int texture)
+{
+    (void)texture;
 }

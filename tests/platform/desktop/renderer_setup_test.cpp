@@ -1,8 +1,11 @@
-// The renderer settings the game asks for before its window opens, as the
-// README gives them: one rasteriser thread where the variable is unset,
-// the player's value (even an empty one) where it is set, and the picture
-// copy of SDL's compatibility layer dropped only for a window.
+// The renderer settings the game asks for before its window opens: one
+// rasteriser thread for the game's own 800 x 600 where the variable is
+// unset, more for a larger framebuffer (full screen), the player's value
+// (even an empty one) where it is set. The picture copy of SDL's
+// compatibility layer is dropped in a window and full screen alike.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cstdlib>
 #include <string>
@@ -18,20 +21,24 @@ const char* const kScaling = "SDL12COMPAT_OPENGL_SCALING";
 struct SetupCase {
     const char* name;
     bool fullScreen;
+    int frameWidth;
+    int frameHeight;
     const char* threadsBefore;
     const char* scalingBefore;
     bool threadsChosen;          // the game's one thread expected
     const char* threadsAfter;    // else this value
     const char* scalingAfter;
+    bool copies;                 // the compatibility layer copies the picture
 };
 
 const SetupCase kCases[] = {
-    {"window, nothing set", false, nullptr, nullptr, true, nullptr, "0"},
-    {"full screen, nothing set", true, nullptr, nullptr, true, nullptr, nullptr},
-    {"the player's thread count", false, "7", nullptr, false, "7", "0"},
-    {"an empty thread count", false, "", nullptr, false, "", "0"},
-    {"the player's scaling in a window", false, nullptr, "1", true, nullptr, "1"},
-    {"the player's scaling, full screen", true, "3", "0", false, "3", "0"},
+    {"window, nothing set", false, 800, 600, nullptr, nullptr, true, nullptr, "0", false},
+    {"full screen, nothing set", true, 1920, 1080, nullptr, nullptr, true, nullptr, "0", false},
+    {"the player's thread count", false, 800, 600, "7", nullptr, false, "7", "0", false},
+    {"an empty thread count", false, 800, 600, "", nullptr, false, "", "0", false},
+    {"the player's scaling in a window", false, 800, 600, nullptr, "1", true, nullptr, "1", true},
+    {"the player's scaling off, full screen", true, 1920, 1080, "3", "0", false, "3", "0", false},
+    {"the player's scaling on, full screen", true, 800, 600, nullptr, "1", true, nullptr, "1", true},
 };
 
 void put(const char* name, const char* value)
@@ -40,6 +47,12 @@ void put(const char* name, const char* value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+}
+
+int cores()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 }  // namespace
@@ -51,11 +64,12 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
         put(kThreads, c.threadsBefore);
         put(kScaling, c.scalingBefore);
         suitRendererToWindow(c.fullScreen);
+        suitRendererToFrame(c.frameWidth, c.frameHeight);
 
         const char* threads = getenv(kThreads);
         ASSERT_NE(threads, nullptr);
         if (c.threadsChosen)
-            EXPECT_STREQ(threads, "1");
+            EXPECT_EQ(std::string(threads), std::to_string(rasteriserThreadsFor(c.frameWidth, c.frameHeight)));
         else
             EXPECT_STREQ(threads, c.threadsAfter);
         const char* scaling = getenv(kScaling);
@@ -63,7 +77,23 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
             EXPECT_STREQ(scaling, c.scalingAfter);
         else
             EXPECT_EQ(scaling, nullptr);
+        EXPECT_EQ(compatCopiesPicture(), c.copies);
     }
     unsetenv(kThreads);
     unsetenv(kScaling);
+}
+
+// One thread for the game's own 800 x 600, one more for every 800 x 600
+// pixels or part of them beyond, never more than the cores the test may
+// run on.
+TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
+{
+    const struct {
+        int width, height, threads;
+    } sizes[] = {{800, 600, 1}, {801, 600, 2}, {1280, 1024, 3}, {1920, 1080, 5}, {3840, 2160, 18}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        EXPECT_EQ(rasteriserThreadsFor(s.width, s.height), std::min(s.threads, cores()));
+    }
+    EXPECT_EQ(rasteriserThreadsFor(800, 600), kRasteriserThreads);
 }
