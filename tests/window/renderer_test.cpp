@@ -1,15 +1,24 @@
 // The renderer's rasteriser threads in the running game. Mesa's software
 // renderer starts one per core unless told otherwise; the game asks for
-// one, as the README promises, when the player has set none, and the
-// player's number stands when there is one. The renderer names its
-// threads llvmpipe-N.
+// two in its window (one where it may run on one core only), as the
+// README promises, when the player has set none, and the player's number
+// stands when there is one. The renderer names its threads llvmpipe-N.
 #include "harness.h"
 
 #include <dirent.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
+
+// The game runs on the cores the test may run on.
+int coresForTheGame()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
 
 int rasteriserThreads(pid_t pid)
 {
@@ -43,10 +52,10 @@ protected:
 
 }  // namespace
 
-TEST_F(RendererTest, OneRasteriserThreadWhenThePlayerSetNone)
+TEST_F(RendererTest, TwoRasteriserThreadsWhenThePlayerSetNone)
 {
     int threads = threadsOnMenu({{"LP_NUM_THREADS", kUnset}});
-    EXPECT_EQ(threads, 1);
+    EXPECT_EQ(threads, std::min(2, coresForTheGame()));
 }
 
 TEST_F(RendererTest, ThePlayersRasteriserThreadsStand)

@@ -7,14 +7,15 @@
 // Mesa's software renderer (llvmpipe: virtual machines, remote desktops,
 // machines without a GL driver) starts one rasteriser thread per core the
 // program may run on and hands each picture to all of them, 166 times a
-// second at the game's pace. One thread rasterises the whole 800 x 600
-// picture in about half the frame floor; more threads take little off that
-// and cost CPU to wake, and on a busy machine the frame waits for the last
-// of them the scheduler gets to, so frames run over the floor. A picture
-// drawn at a full screen's size has that many more pixels: it gets a thread
-// for every so many of them, never more than the cores the game may run
-// on. The variable belongs to that renderer alone; a GPU driver does not
-// read it.
+// second at the game's pace. Two threads share the 800 x 600 picture well:
+// an ordinary screen in 1.1 to 1.2 ms, the densest track a player can
+// build (some 1,250 smoothed, blended lines over one another) in about
+// 3.9 ms, where one thread takes 6.5. Every further thread takes less off
+// the frame and costs CPU to wake, and on a busy machine the frame waits
+// for the last of them the scheduler gets to. A picture drawn at a full
+// screen's size has that many more pixels: it gets a thread for every so
+// many of them, never more than the cores the game may run on. The
+// variable belongs to that renderer alone; a GPU driver does not read it.
 const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 
 // SDL 1.2's layer over SDL 2 draws an OpenGL program into a framebuffer of

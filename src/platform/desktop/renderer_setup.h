@@ -17,10 +17,10 @@ extern const char* const kCompatScalingVariable;
 // The rasteriser threads asked of a software renderer that would otherwise
 // start one per core, for a framebuffer of that size: one for each
 // kPixelsPerRasteriserThread pixels or part of them, at most one per core
-// the game may run on. The game's own window takes one.
-const long kPixelsPerRasteriserThread = 800L * 600L;
+// the game may run on. The game's own window takes two.
+const long kPixelsPerRasteriserThread = 800L * 600L / 2;
 int rasteriserThreadsFor(int width, int height);
-const int kRasteriserThreads = 1;
+const int kRasteriserThreads = 2;
 
 // The question is a picture in memory put on the screen as it is; showing
 // it through SDL's OpenGL renderer would load the whole OpenGL driver

@@ -1,5 +1,5 @@
-// The renderer settings the game asks for before its window opens: one
-// rasteriser thread for the game's own 800 x 600 where the variable is
+// The renderer settings the game asks for before its window opens: two
+// rasteriser threads for the game's own 800 x 600 where the variable is
 // unset, more for a larger framebuffer (full screen), the player's value
 // (even an empty one) where it is set. The picture copy of SDL's
 // compatibility layer is dropped in a window and full screen alike.
@@ -7,6 +7,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,7 +26,7 @@ struct SetupCase {
     int frameHeight;
     const char* threadsBefore;
     const char* scalingBefore;
-    bool threadsChosen;          // the game's one thread expected
+    bool threadsChosen;          // the game's own count expected
     const char* threadsAfter;    // else this value
     const char* scalingAfter;
     bool copies;                 // the compatibility layer copies the picture
@@ -83,17 +84,17 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
     unsetenv(kScaling);
 }
 
-// One thread for the game's own 800 x 600, one more for every 800 x 600
-// pixels or part of them beyond, never more than the cores the test may
-// run on.
+// Two threads for the game's own 800 x 600, one more for every half of
+// that or part of it beyond, never more than the cores the test may run
+// on.
 TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
 {
     const struct {
         int width, height, threads;
-    } sizes[] = {{800, 600, 1}, {801, 600, 2}, {1280, 1024, 3}, {1920, 1080, 5}, {3840, 2160, 18}};
+    } sizes[] = {{800, 600, 2}, {801, 600, 3}, {400, 600, 1}, {1280, 1024, 6}, {1920, 1080, 9}, {3840, 2160, 35}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
         EXPECT_EQ(rasteriserThreadsFor(s.width, s.height), std::min(s.threads, cores()));
     }
-    EXPECT_EQ(rasteriserThreadsFor(800, 600), kRasteriserThreads);
+    EXPECT_EQ(rasteriserThreadsFor(800, 600), std::min(kRasteriserThreads, cores()));
 }
