@@ -25,13 +25,15 @@
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
 #include "platform/desktop/renderer_setup.h"
+#include "scenes.h"
+#include "screen_runs.h"
 
 // Where a screen's drawing time goes: each drawing routine of the Menu,
-// Build and Drive screens timed on its own, the renderer finished before and
-// after it, on the same window and world as frame_bench. Then the whole
-// screen once more with the line and point smoothing switched off, and with
-// blending off too: a diagnosis of the software renderer only, the game
-// itself always draws smoothed and blended.
+// Build and Drive screens timed on its own, and the densest track's, the
+// renderer finished before and after it, on the same window and world as
+// frame_bench. Then the whole screen once more with the line and point
+// smoothing switched off, and with blending off too: a diagnosis of the
+// software renderer only, the game itself always draws smoothed and blended.
 //
 // Usage: draw_parts [REPEATS]   prints one line per part, median ms
 
@@ -144,6 +146,12 @@ int main(int argc, char** argv)
     report("drive", "SparkBurst::draw", [] { gSparks->draw(); });
     report("drive", "drawHud", [] { drawHud(); });
     reportScreen("drive", [] { drawGame(); });
+
+    // The densest track a player can build, every piece on the screen.
+    sceneNamed("build-dense").setUp();
+    glDisable(GL_TEXTURE_2D);
+    report("dense", "Track::draw", [] { gTrack->draw(); });
+    reportScreen("dense", [] { drawGame(); });
 
     shutDown();
     return 0;
