@@ -85,7 +85,7 @@ static void reportScreen(const char* screen, const std::function<void()>& draw)
 int main(int argc, char** argv)
 {
     if (argc > 1) gRepeats = std::max(1, atoi(argv[1]));
-    suitRendererToWindow(false);
+    suitRendererToWindow();
     startUp(false);
     glDisable(GL_TEXTURE_2D);
     gNowTicks = 100000;

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         argc--;
         argv++;
     }
-    suitRendererToWindow(fullScreen);
+    suitRendererToWindow();
     if (argc == 3 && strcmp(argv[1], "--paced") == 0) {
         const Scene* scene = nullptr;
         for (const auto& screen : kTimedScreens)

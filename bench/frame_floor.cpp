@@ -80,7 +80,7 @@ static double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     int blocks = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    suitRendererToWindow(false);
+    suitRendererToWindow();
     startUp(false);
     for (const auto& screen : kTimedScreens) {
         const Scene& scene = sceneNamed(screen[1]);

@@ -86,7 +86,7 @@ static bool saveScreen(Display* display, const std::string& path)
 // and both of its buffers hold the scene, then the screen.
 static int checkFullScreen(const char* folder)
 {
-    suitRendererToWindow(true);
+    suitRendererToWindow();
     startUp(true);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -120,7 +120,7 @@ static int checkFullScreen(const char* folder)
 int main(int argc, char** argv)
 {
     if (argc == 3 && strcmp(argv[1], "--full-screen") == 0) return checkFullScreen(argv[2]);
-    suitRendererToWindow(false);
+    suitRendererToWindow();
     startUp(false);
     int differing = 0;
     for (const Scene& scene : allScenes()) {

@@ -49,7 +49,6 @@ const int kLaunches = 5;
 const CpuSet kTwoCores = {0, 1};
 const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
 const char* const kQuestionTitle = "GLIDONAUT";
-const char* const kScreens[] = {"menu", "build", "drive", "dense"};
 // The full-screen sizes measured: a wide screen (bars left and right) and a
 // 5:4 one (bars above and below).
 const int kFullScreenSizes[][2] = {{1920, 1080}, {1280, 1024}};
@@ -78,7 +77,7 @@ static double medianOf(const std::vector<Launch>& launches, double Launch::*fiel
 static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFrames>& screens,
                              const std::string& prefix, bool twoCores)
 {
-    for (const char* s : kScreens) {
+    for (const char* s : kBenchScreens) {
         ScreenFrames& f = screens[s];
         ScreenFrames& bare = screens[std::string("bare-") + s];
         table.addRatioGoal(prefix + "frame_median_" + s, median(f.total), "ms", median(bare.total), 1.3);
@@ -86,7 +85,7 @@ static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFra
                            percentile(bare.total, 99), kFrameFloorMs);
     }
     if (twoCores) return;
-    for (const char* s : kScreens) {
+    for (const char* s : kBenchScreens) {
         ScreenFrames& f = screens[s];
         ScreenFrames& bare = screens[std::string("bare-") + s];
         table.add(prefix + "update_median_" + s, median(f.update), "ms", median(bare.update));
@@ -100,7 +99,7 @@ static void addScreenFigures(FigureTable& table, std::map<std::string, ScreenFra
 static void addPacedFigures(FigureTable& table, std::map<std::string, PacedCpu>& benchFrames,
                             std::map<std::string, PacedCpu>& realGame, const std::string& prefix)
 {
-    for (const char* s : kScreens) {
+    for (const char* s : kBenchScreens) {
         if (benchFrames[s].ok)
             table.addRatioGoal(prefix + "cpu_paced_" + s, benchFrames[s].cores, "core",
                                benchFrames[s].bareCores, 1.0);
@@ -197,11 +196,11 @@ static bool windowManagerUp(XSession& x)
 // desktop: each screen's frames against the bare frame in the game's
 // full-screen window, on all cores and on two, and the CPU of the
 // benchmark's frames at the game's pace against the bare loop full screen.
-// On the wide screen also the scaled picture check: every scene as the
+// With withPictures also the scaled picture check: every scene as the
 // game draws it full screen against the same drawn through the
 // compatibility layer's copy. False when something did not run.
-static bool measureFullScreen(FigureTable& table, int width, int height, const std::string& bin,
-                              const std::string& game, const std::string& out)
+static bool measureFullScreen(FigureTable& table, int width, int height, bool withPictures,
+                              const std::string& bin, const std::string& game, const std::string& out)
 {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string prefix = "full_" + size + "_";
@@ -214,7 +213,7 @@ static bool measureFullScreen(FigureTable& table, int width, int height, const s
     bool ok = windowManagerUp(x);
     if (!ok) fprintf(stderr, "openbox did not come up on %s\n", xvfb.name.c_str());
 
-    if (ok && width == kFullScreenSizes[0][0] && height == kFullScreenSizes[0][1]) {
+    if (ok && withPictures) {
         std::string drawn = out + "/pictures-full-screen", copied = out + "/pictures-full-screen-copied";
         mkdir(drawn.c_str(), 0755);
         mkdir(copied.c_str(), 0755);
@@ -352,11 +351,12 @@ int main()
     bool fullOk = true;
     FigureTable full;
     for (const auto& size : kFullScreenSizes) {
-        bool first = size[0] == kFullScreenSizes[0][0] && size[1] == kFullScreenSizes[0][1];
+        // The scaled picture check on the first, wide, screen.
+        bool first = &size == &kFullScreenSizes[0];
         snprintf(text, sizeof text, "Full screen at %d x %d under a window manager: frames, CPU at the game's pace%s",
                  size[0], size[1], first ? ", the scaled picture" : "");
         say(text);
-        fullOk = measureFullScreen(full, size[0], size[1], bin, game, out) && fullOk;
+        fullOk = measureFullScreen(full, size[0], size[1], first, bin, game, out) && fullOk;
     }
 
     say("The browser game in headless Chromium: each screen against a bare WebGL clear, first frame, download");

@@ -16,7 +16,6 @@ const double kSettleMs = 300.0;   // after the other program stops or starts
 const double kHoldMs = 60.0;      // a key held down for ten frames
 const char* const kBareCaption = "bare loop";
 const char* const kScreenNames[] = {"menu", "build", "drive"};
-const char* const kBenchScreenNames[] = {"menu", "build", "drive", "dense"};
 
 static double coresOver(pid_t pid, double seconds)
 {
@@ -143,7 +142,7 @@ bool PacedCpuWatch::measure(std::map<std::string, PacedCpu>& benchFrames,
         return false;
     }
     bool ok = true;
-    for (const char* screen : kBenchScreenNames) {
+    for (const char* screen : kBenchScreens) {
         std::vector<std::string> args = {benchDir + "/frame_bench", "--paced", screen};
         if (fullScreen) args.insert(args.begin() + 1, "--full-screen");
         pid_t frames = spawn(args, logPath, cpus);

@@ -10,6 +10,9 @@
 // from /proc from outside, against the bare loop's: the two run side by
 // side on the same display and take turns, the one not being measured held
 // stopped, so that both meet the machine at the same moments.
+// The screens frame_bench times, by its names for them.
+const char* const kBenchScreens[] = {"menu", "build", "drive", "dense"};
+
 class PacedCpu {
 public:
     bool ok = false;

@@ -73,13 +73,18 @@ Snapshot GameWindowTest::waitForPicture(Window w, const std::function<bool(const
     return last;
 }
 
-std::string GameWindowTest::keepPicture(const Snapshot& s)
+std::string runningTestName()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
         if (c == '/') c = '-';
-    name = "last-picture-" + name + ".ppm";
+    return name;
+}
+
+std::string keepPicture(const Snapshot& s)
+{
+    std::string name = "last-picture-" + runningTestName() + ".ppm";
     s.writePpm(name);
     return name;
 }

@@ -22,6 +22,14 @@ const int kAppearMs = 40000;   // a window to appear
 const int kSettleMs = 20000;   // the picture to show a change of screen
 const int kExitMs = 20000;     // the process to end once it was told to
 
+// The running test's suite and name as a file name: "Suite.Name", the
+// slashes of a parameterised test's name made dashes.
+std::string runningTestName();
+
+// Keeps the picture beside the test binary for whoever reads the failure,
+// named after the running test; returns the file name.
+std::string keepPicture(const Snapshot& s);
+
 // A fixture that starts a private X display per test and stops the game
 // and the display afterwards, whatever happened.
 class GameWindowTest : public ::testing::Test {
@@ -50,9 +58,6 @@ protected:
     // Polls snapshots of w until one satisfies the test; the last one taken.
     Snapshot waitForPicture(Window w, const std::function<bool(const Snapshot&)>& test,
                             int timeoutMs = kSettleMs);
-    // Keeps the picture beside the test binary for whoever reads the failure,
-    // named after the running test; returns the file name.
-    std::string keepPicture(const Snapshot& s);
     // Presses a key until the picture passes the test, for a change of
     // screen: a press the game missed under load is repeated. On failure the
     // last picture is kept.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -295,6 +296,28 @@ std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
     for (size_t i = 0; i < samples.size(); i++)
         samples[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
     return samples;
+}
+
+int coresToRunOn()
+{
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+std::vector<std::string> threadsNamed(pid_t pid, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return found;
+    while (dirent* entry = readdir(dir)) {
+        std::string task = tasks + "/" + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) found.push_back(task);
+    }
+    closedir(dir);
+    return found;
 }
 
 int countLines(const std::string& output, const std::string& prefix)

@@ -94,3 +94,10 @@ int countLines(const std::string& output, const std::string& prefix);
 
 // What a leftover process is, for a failure message: its command line.
 std::string describeProcess(int pid);
+
+// The cores this process may run on; the programs it starts inherit them.
+int coresToRunOn();
+
+// The /proc folders of a process's threads whose names begin with the
+// prefix (Mesa's software renderer names its own llvmpipe-N).
+std::vector<std::string> threadsNamed(pid_t pid, const std::string& prefix);

@@ -54,16 +54,6 @@ protected:
         return last;
     }
 
-    std::string keepPicture(const Snapshot& s)
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("last-picture-") + info->test_suite_name() + "." + info->name() + ".ppm";
-        for (char& c : name)
-            if (c == '/') c = '-';
-        s.writePpm(name);
-        return name;
-    }
-
     bool pressUntil(const std::string& keysym, const std::function<bool(const Snapshot&)>& test)
     {
         Snapshot last;

@@ -20,11 +20,8 @@ public:
 
     PageCopy(const std::string& from, const std::string& subPath, const std::vector<std::string>& leftOut)
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("glidonaut-page-") + info->name() + "-" + std::to_string(getpid());
-        for (char& c : name)
-            if (c == '/') c = '-';
-        root = fs::temp_directory_path() / name;
+        root = fs::temp_directory_path() /
+               ("glidonaut-page-" + runningTestName() + "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / subPath);
         for (const auto& entry : fs::directory_iterator(from)) {

@@ -2,8 +2,6 @@
 // the menu's other ways into a level, and a drive while minimised.
 #include "harness.h"
 
-#include <dirent.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -37,21 +35,15 @@ const size_t kSoundBuffer = 4096 * 2 * 2;
 // each frame drawn hands them a picture, and nothing else wakes them.
 long long rasteriserWakeups(pid_t pid)
 {
-    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::vector<std::string> tasks = threadsNamed(pid, "llvmpipe-");
+    if (tasks.empty()) return -1;
     long long wakeups = 0;
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    while (dirent* entry = readdir(dir)) {
-        std::string task = tasks + "/" + entry->d_name;
-        std::ifstream comm(task + "/comm");
-        std::string name;
-        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+    for (const std::string& task : tasks) {
         std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeups += std::atoll(line.c_str() + 24);
     }
-    closedir(dir);
     return wakeups;
 }
 

@@ -5,35 +5,9 @@
 // stands when there is one. The renderer names its threads llvmpipe-N.
 #include "harness.h"
 
-#include <dirent.h>
-#include <sched.h>
-
 #include <algorithm>
-#include <fstream>
 
 namespace {
-
-// The game runs on the cores the test may run on.
-int coresForTheGame()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-}
-
-int rasteriserThreads(pid_t pid)
-{
-    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    int count = 0;
-    while (dirent* entry = readdir(dir)) {
-        std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
-        std::string name;
-        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) count++;
-    }
-    closedir(dir);
-    return count;
-}
 
 class RendererTest : public HostileWindowTest {
 protected:
@@ -45,7 +19,7 @@ protected:
         int threads = -1;
         // The count settles once the window's renderer is up, which it is
         // before the menu shows.
-        pollUntil([&] { return (threads = rasteriserThreads(game.pid)) > 0; }, kSettleMs);
+        pollUntil([&] { return (threads = (int)threadsNamed(game.pid, "llvmpipe-").size()) > 0; }, kSettleMs);
         return threads;
     }
 };
@@ -55,7 +29,7 @@ protected:
 TEST_F(RendererTest, TwoRasteriserThreadsWhenThePlayerSetNone)
 {
     int threads = threadsOnMenu({{"LP_NUM_THREADS", kUnset}});
-    EXPECT_EQ(threads, std::min(2, coresForTheGame()));
+    EXPECT_EQ(threads, std::min(2, coresToRunOn()));
 }
 
 TEST_F(RendererTest, ThePlayersRasteriserThreadsStand)

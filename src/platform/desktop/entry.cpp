@@ -123,7 +123,7 @@ void askFullScreen(void (*play)(bool fullScreen))
         tellOnceVideoStarts("Couldn't ask whether to play full screen (" + reason +
                             "); going full screen");
     bool fullScreen = answer != DialogNo;
-    suitRendererToWindow(fullScreen);
+    suitRendererToWindow();
     play(fullScreen);
 }
 

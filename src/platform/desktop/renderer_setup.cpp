@@ -1,6 +1,7 @@
 #include "platform/desktop/renderer_setup.h"
 
 #include <sched.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -30,9 +31,8 @@ const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 // and ignores the variable.
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 
-void suitRendererToWindow(bool fullScreen)
+void suitRendererToWindow()
 {
-    (void)fullScreen;
     // setenv without overwriting leaves a variable the player set alone,
     // even an empty one.
     setenv(kCompatScalingVariable, "0", 0);
@@ -57,8 +57,7 @@ int rasteriserThreadsFor(int width, int height)
 {
     long pixels = (long)width * height;
     int threads = (int)((pixels + kPixelsPerRasteriserThread - 1) / kPixelsPerRasteriserThread);
-    if (threads > coresToRunOn()) threads = coresToRunOn();
-    return threads < 1 ? 1 : threads;
+    return std::max(1, std::min(threads, coresToRunOn()));
 }
 
 void suitRendererToFrame(int width, int height)

@@ -6,7 +6,7 @@
 // framebuffer it will draw into is known, the rasteriser threads. They
 // change the environment, so they run while no other thread of the program
 // does.
-void suitRendererToWindow(bool fullScreen);
+void suitRendererToWindow();
 void suitRendererToFrame(int width, int height);
 
 // Whether SDL's compatibility layer draws the game into a framebuffer of
@@ -20,7 +20,6 @@ extern const char* const kCompatScalingVariable;
 // the game may run on. The game's own window takes two.
 const long kPixelsPerRasteriserThread = 800L * 600L / 2;
 int rasteriserThreadsFor(int width, int height);
-const int kRasteriserThreads = 2;
 
 // The question is a picture in memory put on the screen as it is; showing
 // it through SDL's OpenGL renderer would load the whole OpenGL driver

@@ -21,9 +21,8 @@ const char* const kScaling = "SDL12COMPAT_OPENGL_SCALING";
 // nullptr: the variable is not set.
 struct SetupCase {
     const char* name;
-    bool fullScreen;
-    int frameWidth;
-    int frameHeight;
+    int frameWidth;              // the framebuffer the game draws into:
+    int frameHeight;             // the screen's in full screen without the copy
     const char* threadsBefore;
     const char* scalingBefore;
     bool threadsChosen;          // the game's own count expected
@@ -33,13 +32,13 @@ struct SetupCase {
 };
 
 const SetupCase kCases[] = {
-    {"window, nothing set", false, 800, 600, nullptr, nullptr, true, nullptr, "0", false},
-    {"full screen, nothing set", true, 1920, 1080, nullptr, nullptr, true, nullptr, "0", false},
-    {"the player's thread count", false, 800, 600, "7", nullptr, false, "7", "0", false},
-    {"an empty thread count", false, 800, 600, "", nullptr, false, "", "0", false},
-    {"the player's scaling in a window", false, 800, 600, nullptr, "1", true, nullptr, "1", true},
-    {"the player's scaling off, full screen", true, 1920, 1080, "3", "0", false, "3", "0", false},
-    {"the player's scaling on, full screen", true, 800, 600, nullptr, "1", true, nullptr, "1", true},
+    {"window, nothing set", 800, 600, nullptr, nullptr, true, nullptr, "0", false},
+    {"full screen, nothing set", 1920, 1080, nullptr, nullptr, true, nullptr, "0", false},
+    {"the player's thread count", 800, 600, "7", nullptr, false, "7", "0", false},
+    {"an empty thread count", 800, 600, "", nullptr, false, "", "0", false},
+    {"the player's scaling in a window", 800, 600, nullptr, "1", true, nullptr, "1", true},
+    {"the player's scaling off, full screen", 1920, 1080, "3", "0", false, "3", "0", false},
+    {"the player's scaling on, full screen", 800, 600, nullptr, "1", true, nullptr, "1", true},
 };
 
 void put(const char* name, const char* value)
@@ -64,7 +63,7 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
         SCOPED_TRACE(c.name);
         put(kThreads, c.threadsBefore);
         put(kScaling, c.scalingBefore);
-        suitRendererToWindow(c.fullScreen);
+        suitRendererToWindow();
         suitRendererToFrame(c.frameWidth, c.frameHeight);
 
         const char* threads = getenv(kThreads);
@@ -96,5 +95,4 @@ TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
         SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
         EXPECT_EQ(rasteriserThreadsFor(s.width, s.height), std::min(s.threads, cores()));
     }
-    EXPECT_EQ(rasteriserThreadsFor(800, 600), std::min(kRasteriserThreads, cores()));
 }
