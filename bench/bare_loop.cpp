@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/desktop/gl_attributes.h"
+#include "platform/sdl/gl_attributes.h"
 
 // The least an SDL 1.2 OpenGL program can do per frame: drain the events,
 // clear an 800 x 600 window to opaque white and swap, with the game's 6 ms

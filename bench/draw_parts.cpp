@@ -24,7 +24,7 @@
 #include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 #include "scenes.h"
 #include "screen_runs.h"
 

@@ -12,7 +12,7 @@
 #include "scenes.h"
 #include "screen_runs.h"
 #include "services/input.h"
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 
 // The real game's screens in the game's own window, each against the bare
 // clear-and-swap in that same window and process, in alternating blocks, so

@@ -15,7 +15,7 @@
 #include "services/clock.h"
 #include "services/gl_state.h"
 #include "services/input.h"
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 
 // How low a screen's frame can go on this renderer: each screen against
 // the bare clear-and-swap and against only the clear and that screen's

@@ -13,7 +13,7 @@
 #include "scenes.h"
 #include "services/text.h"
 #include "platform/platform.h"
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 
 // Every scene of the game drawn twice in the game's window: once as the
 // game draws it, once with its texts through the glyphs' display lists,

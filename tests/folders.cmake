@@ -83,13 +83,13 @@ target_compile_definitions(services_sound_tests PRIVATE
 add_kit_tests(services services_text_tests pixels services/text_test.cpp)
 
 # src/platform: the glyph file and the glyphs built into the game, which
-# both platforms share; src/platform/desktop: the window icon, the renderer
-# settings, the question.
+# every platform shares; src/platform/sdl: the window icon; src/platform/linux:
+# the renderer settings, the question.
 add_logic_tests(platform platform_tests
     platform/glyph_file_test.cpp
-    platform/desktop/icon_test.cpp
-    platform/desktop/renderer_setup_test.cpp)
-add_kit_tests(platform platform_dialog_tests window platform/desktop/dialog_test.cpp)
+    platform/sdl/icon_test.cpp
+    platform/linux/renderer_setup_test.cpp)
+add_kit_tests(platform platform_dialog_tests window platform/linux/dialog_test.cpp)
 
 # src/platform/web, the parts that build for the desktop too: the C
 # library's sequence, and the browser's GL layer on a WebGL end that

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "fixture.h"
-#include "platform/desktop/dialog.h"
+#include "platform/linux/dialog.h"
 
 namespace fs = std::filesystem;
 

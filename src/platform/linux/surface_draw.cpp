@@ -1,4 +1,4 @@
-#include "platform/desktop/surface_draw.h"
+#include "platform/linux/surface_draw.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/dialog.h"
+#include "platform/linux/dialog.h"
 
 #include <SDL.h>
 #include <cctype>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "geom/view.h"
-#include "platform/desktop/display_check.h"
-#include "platform/desktop/renderer_setup.h"
-#include "platform/desktop/stop_signals.h"
-#include "platform/desktop/surface_draw.h"
-#include "platform/desktop/x11_window.h"
+#include "platform/linux/display_check.h"
+#include "platform/linux/renderer_setup.h"
+#include "platform/linux/stop_signals.h"
+#include "platform/linux/surface_draw.h"
+#include "platform/linux/x11_window.h"
 #include "platform/glyphs.h"
 
 class DialogButton {

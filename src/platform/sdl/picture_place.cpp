@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "platform/desktop/picture_place.h"
+#include "platform/sdl/picture_place.h"
 
 #include <SDL_opengl.h>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "platform/platform.h"
-#include "platform/desktop/sdl_start.h"
+#include "platform/linux/sdl_start.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -13,11 +13,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/desktop/display_check.h"
-#include "platform/desktop/sound_server.h"
-#include "platform/desktop/x11_window.h"
-#include "platform/desktop/icon.h"
-#include "platform/desktop/start_failure.h"
+#include "platform/linux/display_check.h"
+#include "platform/linux/sound_server.h"
+#include "platform/linux/x11_window.h"
+#include "platform/sdl/icon.h"
+#include "platform/linux/start_failure.h"
 
 // A game on a video driver that shows nothing would run on where nobody
 // can see or stop it. That counts as SDL not starting, unless that driver

@@ -1,4 +1,4 @@
-#include "platform/desktop/x11_window.h"
+#include "platform/linux/x11_window.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>

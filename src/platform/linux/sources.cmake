@@ -1,15 +1,12 @@
-# The desktop platform: SDL on X11 or Wayland, the start-up question's
-# window, the start-up checks and messages.
-set(GLIDONAUT_PLATFORM_SOURCES)
+# The Linux desktop: SDL on X11 or Wayland (the shared SDL desktop in
+# sdl/), the start-up question's window, the start-up checks and messages.
+include(${CMAKE_CURRENT_LIST_DIR}/../sdl/sources.cmake)
+set(GLIDONAUT_PLATFORM_SOURCES ${GLIDONAUT_SDL_DESKTOP_SOURCES})
 foreach(source
         entry.cpp
         sdl_start.cpp
         start_failure.cpp
-        window.cpp
-        picture_place.cpp
-        input.cpp
         random.cpp
-        icon.cpp
         renderer_setup.cpp
         dialog.cpp
         surface_draw.cpp

@@ -1,4 +1,4 @@
-#include "platform/desktop/start_failure.h"
+#include "platform/linux/start_failure.h"
 
 #include <SDL.h>
 #include <cstdarg>
@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/desktop/notice.h"
-#include "platform/desktop/dialog.h"
-#include "platform/desktop/icon.h"
+#include "platform/linux/notice.h"
+#include "platform/linux/dialog.h"
+#include "platform/sdl/icon.h"
 
 // The game's SDL is shut down first: the message window starts video anew,
 // as the question does, and a display that failed for the game gives no

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <vector>
 
-#include "platform/desktop/x11_window.h"
+#include "platform/linux/x11_window.h"
 
 // A picture drawn at the screen's size gets the pointer in the window's
 // pixels; the game reads it in the picture's, as the compatibility layer's

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "input.h"
-#include "platform/desktop/dialog.h"
+#include "platform/linux/dialog.h"
 #include "screens.h"
 #include "waiting.h"
 #include "x_session.h"

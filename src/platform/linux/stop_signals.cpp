@@ -1,4 +1,4 @@
-#include "platform/desktop/stop_signals.h"
+#include "platform/linux/stop_signals.h"
 
 static volatile sig_atomic_t gStopSignal = 0;
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/notice.h"
+#include "platform/linux/notice.h"
 
 #include <csignal>
 #include <spawn.h>

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/desktop/gl_attributes.h"
-#include "platform/desktop/picture_place.h"
-#include "platform/desktop/renderer_setup.h"
-#include "platform/desktop/x11_window.h"
-#include "platform/desktop/start_failure.h"
+#include "platform/sdl/gl_attributes.h"
+#include "platform/sdl/picture_place.h"
+#include "platform/linux/renderer_setup.h"
+#include "platform/linux/x11_window.h"
+#include "platform/linux/start_failure.h"
 
 // SDL passes the caption on to the window but keeps the icon title to
 // itself, and its own caption can go missing (see X11Window::name), so on

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/desktop/dialog.h"
-#include "platform/desktop/renderer_setup.h"
-#include "platform/desktop/sdl_start.h"
-#include "platform/desktop/icon.h"
+#include "platform/linux/dialog.h"
+#include "platform/linux/renderer_setup.h"
+#include "platform/linux/sdl_start.h"
+#include "platform/sdl/icon.h"
 
 // A launcher may start the game with standard input, output or error
 // closed. The next file the process opened would then take that number,

@@ -1,4 +1,4 @@
-#include "platform/desktop/display_check.h"
+#include "platform/linux/display_check.h"
 
 #include <SDL.h>
 #include <X11/X.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/sound_server.h"
+#include "platform/linux/sound_server.h"
 
 #include <chrono>
 #include <dlfcn.h>

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/desktop/icon.h"
+#include "platform/sdl/icon.h"
 
 namespace {
 

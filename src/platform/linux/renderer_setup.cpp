@@ -1,4 +1,4 @@
-#include "platform/desktop/renderer_setup.h"
+#include "platform/linux/renderer_setup.h"
 
 #include <sched.h>
 #include <algorithm>
