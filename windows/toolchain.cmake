@@ -10,8 +10,8 @@
 #
 # The POSIX-threads compiler, for the C++ library's std::thread. Its C and
 # C++ runtimes and its threads library are linked into the program, so
-# that the program imports only Windows' own DLLs and those shipped beside
-# it.
+# that the program imports only Windows' own DLLs and the two shipped
+# beside it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -44,6 +44,9 @@ set(ENV{PKG_CONFIG_LIBDIR} "${GLIDONAUT_WINDOWS_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
+# Every library that has a static archive is linked from it: libgcc,
+# libstdc++, winpthread. Windows' own import libraries are archives too;
+# SDL and SDL_mixer are linked through the full paths of their import
+# libraries (libSDL.dll.a), as pkg-config's imported targets name them, so
+# they stay DLLs. A bare -lSDL would find no static SDL and fail to link.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
