@@ -1,0 +1,245 @@
+// The Windows game as a player downloads it: build/glidonaut-windows.zip,
+// which `make windows` packs. It must hold the game, every DLL the game
+// loads that Windows does not bring, the data the game reads and how to
+// play, and nothing else; its programs must be stripped 64-bit Windows
+// programs that import only Windows' own DLLs and each other, and the game
+// must carry its icon and open no console window of its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kZip = GLIDONAUT_WINDOWS_ZIP;
+const char* const kObjdump = GLIDONAUT_MINGW_OBJDUMP;
+const char* const kTop = "glidonaut/";
+
+// The DLLs the programs may import besides each other: ones every 64-bit
+// Windows 10 has in its system folder.
+const std::set<std::string> kSystemDlls = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "ddraw.dll",  "dinput.dll",
+    "dinput8.dll",  "dsound.dll",   "dwmapi.dll",   "gdi32.dll",  "glu32.dll",
+    "imm32.dll",    "kernel32.dll", "msvcrt.dll",   "ole32.dll",  "oleaut32.dll",
+    "opengl32.dll", "setupapi.dll", "shell32.dll",  "shlwapi.dll", "user32.dll",
+    "uxtheme.dll",  "version.dll",  "winmm.dll",    "ws2_32.dll",
+};
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string shellQuoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Result {
+    int status = -1;      // the exit status, or -1 when the command did not end normally
+    std::string output;   // standard output; standard error goes to the test's own
+};
+
+Result run(const std::string& command)
+{
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+    int status = pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The zip unpacked into a temporary folder of the test's own, removed
+// afterwards; the test is skipped where `make windows` has not run.
+class Zip : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        if (!fs::exists(kZip))
+            GTEST_SKIP() << kZip << " is missing: `make windows` packs it (`make test` does first)";
+        char pattern[] = "/tmp/glidonaut-zip-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        Result unpacked = run("unzip -q -o " + shellQuoted(kZip) + " -d " + shellQuoted(dir.string()));
+        ASSERT_EQ(unpacked.status, 0) << "unzip could not unpack " << kZip;
+    }
+
+    void TearDown() override
+    {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // The file names the zip lists, as they are stored.
+    std::vector<std::string> entries() const
+    {
+        Result listed = run("unzip -Z1 " + shellQuoted(kZip));
+        EXPECT_EQ(listed.status, 0);
+        return lines(listed.output);
+    }
+
+    // What objdump says of one unpacked program.
+    std::string describe(const std::string& entry, const char* option) const
+    {
+        Result r = run(std::string(kObjdump) + " " + option + " " + shellQuoted((dir / entry).string()));
+        EXPECT_EQ(r.status, 0) << kObjdump << " " << option << " failed on " << entry;
+        return r.output;
+    }
+
+    // The programs of the zip: its .exe and .dll files.
+    std::vector<std::string> programs() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& name : entries()) {
+            std::string l = lower(name);
+            if (l.size() > 4 && (l.substr(l.size() - 4) == ".exe" || l.substr(l.size() - 4) == ".dll"))
+                out.push_back(name);
+        }
+        return out;
+    }
+};
+
+std::vector<std::string> importedDlls(const std::string& privateHeaders)
+{
+    std::vector<std::string> out;
+    static const std::regex dllName(R"(^\s*DLL Name: (\S+)\s*$)");
+    std::smatch m;
+    for (const std::string& line : lines(privateHeaders))
+        if (std::regex_match(line, m, dllName)) out.push_back(m[1]);
+    return out;
+}
+
+TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
+{
+    EXPECT_EQ(run("unzip -tq " + shellQuoted(kZip) + " >/dev/null").status, 0)
+        << "a file of the zip does not match its checksum";
+
+    std::set<std::string> expected = {"glidonaut/glidonaut.exe", "glidonaut/SDL.dll",
+                                      "glidonaut/SDL_mixer.dll", "glidonaut/how-to-play.txt"};
+    std::istringstream dataFiles(GLIDONAUT_DATA_FILES);
+    std::vector<std::string> data;
+    for (std::string file; std::getline(dataFiles, file, ',');) {
+        data.push_back(file);
+        expected.insert(kTop + std::string("data/") + file);
+    }
+    ASSERT_FALSE(data.empty());
+    std::vector<std::string> listed = entries();
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), expected);
+    EXPECT_EQ(listed.size(), expected.size()) << "the zip lists a file twice";
+
+    // The data is the game's own, byte for byte.
+    for (const std::string& file : data) {
+        SCOPED_TRACE(file);
+        fs::path packed = dir / kTop / "data" / file;
+        ASSERT_TRUE(fs::exists(packed));
+        EXPECT_EQ(readFile(packed), readFile(fs::path(GLIDONAUT_SOURCE_DIR) / "data" / file));
+    }
+
+    // How to play opens in any Windows editor: its lines end in CR LF, and
+    // it tells what to start and what the question's answers do.
+    std::string text = readFile(dir / kTop / "how-to-play.txt");
+    ASSERT_FALSE(text.empty());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line ends in LF alone at byte " << i;
+        }
+    for (const char* needed : {"glidonaut.exe", "\"Fullscreen?\"", "800 x 600", "stdout.txt"})
+        EXPECT_NE(text.find(needed), std::string::npos) << "how-to-play.txt does not say " << needed;
+}
+
+TEST_F(Zip, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOther)
+{
+    std::vector<std::string> packed = programs();
+    ASSERT_EQ(packed.size(), 3u);
+    std::set<std::string> shipped;
+    for (const std::string& p : packed) shipped.insert(lower(fs::path(p).filename().string()));
+
+    std::set<std::string> imported;
+    for (const std::string& program : packed) {
+        SCOPED_TRACE(program);
+        std::string headers = describe(program, "-p");
+        EXPECT_NE(headers.find("file format pei-x86-64"), std::string::npos)
+            << "not a 64-bit Windows program";
+        std::vector<std::string> dlls = importedDlls(headers);
+        EXPECT_FALSE(dlls.empty()) << "objdump listed no import of " << program;
+        for (const std::string& dll : dlls) {
+            std::string name = lower(dll);
+            imported.insert(name);
+            EXPECT_TRUE(kSystemDlls.count(name) || shipped.count(name))
+                << program << " imports " << dll << ", which is neither Windows' own nor in the zip";
+        }
+        std::string sections = describe(program, "-h");
+        EXPECT_EQ(sections.find(".debug"), std::string::npos) << program << " keeps debugging sections";
+    }
+    // Every DLL shipped is one the game loads.
+    for (const std::string& dll : shipped)
+        if (dll != "glidonaut.exe") {
+            EXPECT_TRUE(imported.count(dll)) << dll << " is in the zip but nothing imports it";
+        }
+}
+
+TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
+{
+    std::string headers = describe("glidonaut/glidonaut.exe", "-p");
+
+    // A double-click starts a Windows GUI program: no console window.
+    EXPECT_NE(headers.find("(Windows GUI)"), std::string::npos) << "the game is not a GUI program";
+
+    // objdump prints the resource tree by its levels: the types, then for
+    // each type the table of its names. The icon is a group (type 14)
+    // naming its images (type 3), one for each size of the desktop icons.
+    static const std::regex typeEntry(R"(^[0-9a-f]+   Entry: ID: 0x([0-9a-f]+),)");
+    static const std::regex nameTable(R"(^[0-9a-f]+    Name Table: .* IDs: ([0-9]+))");
+    std::map<long, int> namesOfType;
+    long type = -1;
+    std::smatch m;
+    for (const std::string& line : lines(headers)) {
+        if (std::regex_search(line, m, typeEntry))
+            type = std::stol(m[1], nullptr, 16);
+        else if (type >= 0 && std::regex_search(line, m, nameTable) && !namesOfType.count(type))
+            namesOfType[type] = std::stoi(m[1]);
+    }
+    EXPECT_EQ(namesOfType[14], 1) << "the game has no icon group";
+    EXPECT_EQ(namesOfType[3], 7) << "the icon should have its seven sizes, 16 to 256 pixels";
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# The Windows game's zip, build/glidonaut-windows.zip (`make windows` packs
+# it; `make test` does before the tests run): its files, what its programs
+# import, the game's icon. Skipped where the zip has not been packed.
+find_program(GLIDONAUT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+if(GLIDONAUT_MINGW_OBJDUMP)
+    include(${PROJECT_SOURCE_DIR}/data/files.cmake)
+    string(REPLACE ";" "," data_files "${GLIDONAUT_DATA_FILES}")
+    add_executable(windows_zip_tests windows/zip_test.cpp)
+    target_link_libraries(windows_zip_tests PRIVATE GTest::gtest_main)
+    target_compile_definitions(windows_zip_tests PRIVATE
+        GLIDONAUT_WINDOWS_ZIP="${CMAKE_BINARY_DIR}/glidonaut-windows.zip"
+        GLIDONAUT_MINGW_OBJDUMP="${GLIDONAUT_MINGW_OBJDUMP}"
+        GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        GLIDONAUT_DATA_FILES="${data_files}")
+    gtest_discover_tests(windows_zip_tests
+        TEST_PREFIX "windows."
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 LABELS windows)
+else()
+    message(WARNING "No x86_64-w64-mingw32-objdump (Debian's mingw-w64): the Windows zip is not tested")
+endif()

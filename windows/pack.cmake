@@ -1,0 +1,67 @@
+# Packs the Windows game into one zip, which plays when unzipped anywhere:
+# a folder glidonaut/ holding glidonaut.exe and the two DLLs it imports,
+# all stripped, the data/ folder the game reads and how-to-play.txt.
+#
+#   cmake -DEXE=glidonaut.exe -DDEPS=PREFIX -DSTAGE=DIR -DZIP=OUT.zip -P windows/pack.cmake
+#
+# PREFIX is where scripts/windows-deps installed the libraries; DIR is a
+# scratch folder, emptied first.
+foreach(var EXE DEPS STAGE ZIP)
+    if(NOT ${var})
+        message(FATAL_ERROR "pack.cmake: ${var} is not set")
+    endif()
+endforeach()
+get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include(${source}/data/files.cmake)
+
+find_program(STRIP x86_64-w64-mingw32-strip)
+if(NOT STRIP)
+    message(FATAL_ERROR "pack.cmake: no x86_64-w64-mingw32-strip (Debian's mingw-w64 package)")
+endif()
+
+get_filename_component(STAGE "${STAGE}" ABSOLUTE)
+set(top "${STAGE}/glidonaut")
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${top}/data")
+
+foreach(name glidonaut.exe SDL.dll SDL_mixer.dll)
+    if(name STREQUAL glidonaut.exe)
+        set(program "${EXE}")
+    else()
+        set(program "${DEPS}/bin/${name}")
+    endif()
+    if(NOT EXISTS "${program}")
+        message(FATAL_ERROR "pack.cmake: ${program} is missing")
+    endif()
+    execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${top}/${name}" "${program}"
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "pack.cmake: stripping ${program} failed")
+    endif()
+endforeach()
+
+foreach(file IN LISTS GLIDONAUT_DATA_FILES)
+    file(COPY "${source}/data/${file}" DESTINATION "${top}/data")
+endforeach()
+
+# Windows' line ends, for any editor a double-click opens it in.
+file(READ "${source}/windows/how-to-play.txt" text)
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${top}/how-to-play.txt" "${text}")
+
+# The files in a fixed order, so that two packings list alike.
+set(entries glidonaut/glidonaut.exe glidonaut/SDL.dll glidonaut/SDL_mixer.dll
+    glidonaut/how-to-play.txt)
+foreach(file IN LISTS GLIDONAUT_DATA_FILES)
+    list(APPEND entries glidonaut/data/${file})
+endforeach()
+get_filename_component(zip "${ZIP}" ABSOLUTE)
+file(REMOVE "${zip}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip ${entries}
+    WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack.cmake: writing ${zip} failed")
+endif()
+file(SIZE "${zip}" size)
+math(EXPR kib "(${size} + 1023) / 1024")
+message(STATUS "Wrote ${zip} (${kib} KiB)")
