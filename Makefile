@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run clean
+.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run windows clean
 
 # $(call step,WHAT,COMMAND): runs COMMAND, and when it fails says which step
 # of the command typed failed. The step's own output has been shown
@@ -54,8 +54,9 @@ run: configure-run
 
 # Both stages always run, so that a failure in the first does not hide the
 # sanitizers' findings; the run fails if either failed. The browser tests
-# play the browser build, so it is built first.
-test: build web
+# play the browser build and the Windows tests the Windows build, so both
+# are built first.
+test: build web windows
 	@status=0; \
 	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	$(MAKE) test-sanitized || status=1; \
@@ -104,6 +105,20 @@ WEB_PORT ?= 8000
 
 web-run: web
 	@python3 web/serve.py $(BUILD_DIR)/web $(WEB_PORT)
+
+# The Windows game, build/glidonaut-windows.zip: the libraries built once
+# from Debian's source packages into build/windows/deps (a second run finds
+# them there), the game cross-compiled with mingw-w64 in build/windows/game,
+# then packed with its DLLs, data/ and how to play.
+WINDOWS_DIR ?= $(BUILD_DIR)/windows
+
+windows: deps
+	@$(call step,building the Windows libraries,JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DIR))
+	@$(call configure_into,$(WINDOWS_DIR)/game,-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/toolchain.cmake \
+	    -DGLIDONAUT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DGLIDONAUT_PLATFORM=windows -DCMAKE_BUILD_TYPE=Release)
+	@$(call step,building the Windows game,cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
+	@$(call step,packing the Windows game,cmake -DEXE=$(WINDOWS_DIR)/game/glidonaut.exe -DDEPS=$(WINDOWS_DIR)/deps \
+	    -DSTAGE=$(WINDOWS_DIR)/zip -DZIP=$(BUILD_DIR)/glidonaut-windows.zip -P windows/pack.cmake)
 
 clean:
 	rm -rf $(BUILD_DIR)

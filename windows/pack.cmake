@@ -24,6 +24,8 @@ set(top "${STAGE}/glidonaut")
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${top}/data")
 
+# Stripping keeps each program's own time stamp, in its header too, so that
+# packing the same build twice gives the same programs.
 foreach(name glidonaut.exe SDL.dll SDL_mixer.dll)
     if(name STREQUAL glidonaut.exe)
         set(program "${EXE}")
@@ -33,7 +35,7 @@ foreach(name glidonaut.exe SDL.dll SDL_mixer.dll)
     if(NOT EXISTS "${program}")
         message(FATAL_ERROR "pack.cmake: ${program} is missing")
     endif()
-    execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${top}/${name}" "${program}"
+    execute_process(COMMAND "${STRIP}" --strip-unneeded --preserve-dates -o "${top}/${name}" "${program}"
         RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "pack.cmake: stripping ${program} failed")
