@@ -11,10 +11,16 @@
 #include "game/triangles.h"
 #include "game/vehicle.h"
 #include "menu/stages.h"
-#include "screen_runs.h"
 #include "services/input.h"
 
 const uint32_t kSceneTicks = 100000;   // ms; any fixed time will do
+
+void advanceClock()
+{
+    gLastTicks = gNowTicks;
+    gNowTicks += kFrameFloorMs;
+    gFrameDelta = kFrameFloorMs;
+}
 
 // Runs the game's frames without drawing them, 6 ms each on the scene clock.
 static void runFrames(int frames)

@@ -14,3 +14,6 @@ public:
 };
 
 const std::vector<Scene>& allScenes();
+
+// The frame clock moves on by the floor, as in the game, with nobody asleep.
+void advanceClock();

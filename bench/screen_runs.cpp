@@ -21,13 +21,6 @@ const Scene& sceneNamed(const char* name)
     exit(2);
 }
 
-void advanceClock()
-{
-    gLastTicks = gNowTicks;
-    gNowTicks += kFrameFloorMs;
-    gFrameDelta = kFrameFloorMs;
-}
-
 // The benchmark's window is closed only when the run is to stop.
 static bool quitOnClose()
 {

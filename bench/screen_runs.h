@@ -18,9 +18,6 @@ const char* const kTimedScreens[][2] = {
 // The scene of that name; ends the program when there is none.
 const Scene& sceneNamed(const char* name);
 
-// The frame clock moves on by the floor, as in the game, with nobody asleep.
-void advanceClock();
-
 // One whole frame of the game as its loop runs it, drawn and swapped, on
 // the benchmark's clock.
 void pacedGameFrame();

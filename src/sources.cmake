@@ -1,6 +1,6 @@
 # The game's own sources, the same for every platform: everything but the
-# entry (src/app/main.cpp) and a platform folder. The desktop build, the
-# browser build, the tests and the benchmarks all take them from here.
+# entry (src/app/main.cpp) and a platform folder. The Linux, Windows and
+# browser builds, the tests and the benchmarks all take them from here.
 set(GLIDONAUT_GAME_SOURCES)
 foreach(source
         geom/view.cpp
@@ -25,9 +25,6 @@ foreach(source
         services/input.cpp
         services/gl_state.cpp
         services/text.cpp
-        # the glyphs built into the game, which both platforms draw with
-        platform/glyph_file.cpp
-        platform/game_glyphs.cpp
         services/sound.cpp)
     list(APPEND GLIDONAUT_GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

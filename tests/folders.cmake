@@ -91,14 +91,14 @@ add_logic_tests(platform platform_tests
     platform/linux/renderer_setup_test.cpp)
 add_kit_tests(platform platform_dialog_tests window platform/linux/dialog_test.cpp)
 
-# src/platform/web, the parts that build for the desktop too: the C
-# library's sequence, and the browser's GL layer on a WebGL end that
-# records what it is given (it stands in for OpenGL, so it links without
-# it).
+# The GNU C library's sequence that the browser and Windows draw from, and
+# src/platform/web's GL layer, which builds for the desktop too, on a WebGL
+# end that records what it is given (it stands in for OpenGL, so it links
+# without it).
 add_executable(platform_web_tests
-    platform/web/glibc_random_test.cpp
+    platform/glibc_random_test.cpp
     platform/web/gl_test.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/web/glibc_random.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/glibc_random.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/web/gl.cpp)
 target_include_directories(platform_web_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(platform_web_tests PRIVATE GTest::gtest_main PkgConfig::SDL)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
+
+#include "platform/glyphs.h"
+
 // What a platform gives the rest of the game. The build compiles one
-// folder beside this header, desktop/ (SDL on X11 or Wayland) or web/ (the
-// browser's page and WebGL), and nothing else of the game knows which.
+// folder beside this header, linux/ (SDL on X11 or Wayland), windows/ (SDL
+// on Win32) or web/ (the browser's page and WebGL), the two desktops with
+// what SDL does on both (sdl/), and nothing else of the game knows which.
 union SDL_Event;
 
 // Starting and stopping. The entry calls startPlatform first, then asks
@@ -77,6 +82,16 @@ void drawScaledBitmap(int width, int rows, const unsigned char* bits, int left, 
                       unsigned int& texture);
 void forgetScaledBitmap(unsigned int texture);
 
+// The glyphs of one of the game's fonts (kLargeFace, kSmallFace), made in
+// the GL context now current: drawn into the kGlyphCount display lists from
+// base on, the list of character c at base + c - 32, each moving the raster
+// position on by the glyph's advance; and the same glyphs' bitmaps in out,
+// for the texts drawn as one bitmap. Linux and the browser take them from
+// the glyph file built into the game, Windows from the system's font. False,
+// with the reason, where the font cannot be made: the lists then draw
+// nothing.
+bool makeFontGlyphs(FaceRequest request, unsigned int base, GlyphFont& out, std::string& reason);
+
 // The oldest input event waiting, as SDL's event; false when none is.
 bool nextInputEvent(SDL_Event& event);
 // Which of the keys (SDL's key symbols) are held down right now, whichever
@@ -85,7 +100,7 @@ bool nextInputEvent(SDL_Event& event);
 bool keysHeldNow(const int* keys, int count, bool* down);
 
 // The game's one pseudo-random sequence, the C library's srand and rand as
-// the desktop's GNU C library gives them, so that every stage has the same
+// Linux's GNU C library gives them, so that every stage has the same
 // triangles everywhere.
 void seedRandom(unsigned seed);
 int nextRandom();

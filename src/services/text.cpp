@@ -67,38 +67,6 @@ static GlyphInk inkOf(const GlyphBitmap& glyph)
     return g;
 }
 
-// Bits for glBitmap, most significant first, rows from the bottom up, each
-// row rowBytes long; one byte more so that an empty glyph still has data.
-static std::vector<GLubyte> glyphBits(const GlyphInk& glyph, int rowBytes)
-{
-    std::vector<GLubyte> bits((size_t)rowBytes * glyph.rows + 1, 0);
-    for (int row = 0; row < glyph.rows; row++) {
-        GLubyte* out = &bits[(size_t)(glyph.rows - 1 - row) * rowBytes];
-        for (int column = 0; column < glyph.width; column++) {
-            if (glyph.ink[(size_t)row * glyph.width + column])
-                out[column >> 3] |= (GLubyte)(0x80 >> (column & 7));
-        }
-    }
-    return bits;
-}
-
-// One list per glyph: the bitmap hangs from the baseline by its offsets and
-// moves the raster position on by the advance.
-static void compileGlyphs(Font& font)
-{
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < kGlyphCount; i++) {
-        const GlyphInk& glyph = font.glyphs[i];
-        std::vector<GLubyte> bits = glyphBits(glyph, (glyph.width + 7) / 8);
-        glNewList(font.base + i, GL_COMPILE);
-        glBitmap(glyph.width, glyph.rows, (GLfloat)-glyph.left, (GLfloat)(glyph.rows - glyph.top),
-                 (GLfloat)glyph.advance, 0.0f, bits.data());
-        glEndList();
-    }
-    glPopClientAttrib();
-}
-
 class LoadedFace {
 public:
     bool loaded = false;
@@ -106,33 +74,28 @@ public:
     std::string reason;
 };
 
-static LoadedFace loadFace(FaceRequest request)
-{
-    LoadedFace face;
-    face.loaded = gameGlyphFont(request, face.glyphs, face.reason);
-    return face;
-}
-
-// A font the glyph file does not hold leaves its glyphs empty: the game
-// runs on with invisible text.
-static unsigned int createFont(Font& font, const LoadedFace& face)
+// The platform fills the font's display lists and gives the same glyphs'
+// bitmaps. A font it cannot make leaves its glyphs empty: the game runs on
+// with invisible text.
+static unsigned int createFont(Font& font, FaceRequest request)
 {
     font.base = glGenLists(kGlyphCount);
     font.texts.clear();
+    LoadedFace face;
+    face.loaded = makeFontGlyphs(request, font.base, face.glyphs, face.reason);
     if (face.loaded) {
         for (int i = 0; i < kGlyphCount; i++) font.glyphs[i] = inkOf(face.glyphs.glyphs[i]);
     } else {
         for (GlyphInk& glyph : font.glyphs) glyph = GlyphInk();
         printf("  Failed to load font %s: %s\n", kGameFontFace, face.reason.c_str());
     }
-    compileGlyphs(font);
     return font.base;
 }
 
 void createFonts()
 {
-    gLargeFontBase = createFont(gLarge, loadFace(kLargeFace));
-    gSmallFontBase = createFont(gSmall, loadFace(kSmallFace));
+    gLargeFontBase = createFont(gLarge, kLargeFace);
+    gSmallFontBase = createFont(gSmall, kSmallFace);
 }
 
 // The glyphs laid side by side from the pen at 0, as the glyph lists would

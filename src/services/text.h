@@ -12,7 +12,8 @@
 extern unsigned int gLargeFontBase;
 extern unsigned int gSmallFontBase;
 
-// Builds the fonts in the GL context from the glyphs built into the game.
+// Builds the fonts in the GL context from the platform's glyphs
+// (makeFontGlyphs).
 void createFonts();
 void drawTextLarge(const char* text, int x, int y);
 void drawTextSmall(const char* text, int x, int y);

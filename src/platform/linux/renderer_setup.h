@@ -1,17 +1,17 @@
 #pragma once
 
+#include "platform/sdl/desktop.h"
+
 // What the game asks of the renderer before its window opens, each only
 // where the player has not set it already: no picture copy by SDL's
 // compatibility layer, before SDL starts; then, once the size of the
 // framebuffer it will draw into is known, the rasteriser threads. They
 // change the environment, so they run while no other thread of the program
-// does.
+// does. The second, suitRendererToFrame, and compatCopiesPicture (whether
+// SDL's compatibility layer draws the game into a framebuffer of its own
+// and copies it to the window at every swap, by its variable) are what the
+// shared SDL window asks of the desktop (sdl/desktop.h).
 void suitRendererToWindow();
-void suitRendererToFrame(int width, int height);
-
-// Whether SDL's compatibility layer draws the game into a framebuffer of
-// its own and copies it to the window at every swap, by its variable.
-bool compatCopiesPicture();
 extern const char* const kCompatScalingVariable;
 
 // The rasteriser threads asked of a software renderer that would otherwise

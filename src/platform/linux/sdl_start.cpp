@@ -17,7 +17,7 @@
 #include "platform/linux/sound_server.h"
 #include "platform/linux/x11_window.h"
 #include "platform/sdl/icon.h"
-#include "platform/linux/start_failure.h"
+#include "platform/sdl/start_failure.h"
 
 // A game on a video driver that shows nothing would run on where nobody
 // can see or stop it. That counts as SDL not starting, unless that driver

@@ -4,6 +4,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../sdl/sources.cmake)
 set(GLIDONAUT_PLATFORM_SOURCES ${GLIDONAUT_SDL_DESKTOP_SOURCES})
 foreach(source
         entry.cpp
+        desktop.cpp
+        held_keys.cpp
         sdl_start.cpp
         start_failure.cpp
         random.cpp
@@ -17,3 +19,7 @@ foreach(source
         sound_server.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
+# The glyphs built into the game, which Linux and the browser draw with.
+list(APPEND GLIDONAUT_PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../glyph_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../game_glyphs.cpp)

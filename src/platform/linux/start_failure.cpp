@@ -1,4 +1,4 @@
-#include "platform/linux/start_failure.h"
+#include "platform/sdl/start_failure.h"
 
 #include <SDL.h>
 #include <cstdarg>

@@ -1,9 +1,6 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
-#include <vector>
-
-#include "platform/linux/x11_window.h"
 
 // A picture drawn at the screen's size gets the pointer in the window's
 // pixels; the game reads it in the picture's, as the compatibility layer's
@@ -32,12 +29,4 @@ bool nextInputEvent(SDL_Event& event)
     if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
         mapToPicture(event.button.x, event.button.y);
     return true;
-}
-
-// Only X11 tells which keys are down; elsewhere (Wayland) nothing is known.
-bool keysHeldNow(const int* keys, int count, bool* down)
-{
-    std::vector<SDLKey> syms;
-    for (int i = 0; i < count; i++) syms.push_back((SDLKey)keys[i]);
-    return keysDown(syms.data(), count, down);
 }

@@ -2,53 +2,33 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <cstdio>
-#include <cstdlib>
 
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/gl_attributes.h"
 #include "platform/sdl/picture_place.h"
-#include "platform/linux/renderer_setup.h"
-#include "platform/linux/x11_window.h"
-#include "platform/linux/start_failure.h"
+#include "platform/sdl/start_failure.h"
 
-// SDL passes the caption on to the window but keeps the icon title to
-// itself, and its own caption can go missing (see X11Window::name), so on
-// X11 both go to the window directly once it exists.
+// SDL keeps the icon title to itself on some desktops, and its caption can
+// go missing on others: the desktop's own window is named too
+// (nameDesktopWindow).
 static const char* kIconTitle = "icon";
 
-// SDL asks the window manager for full screen and draws the picture scaled
-// for the whole screen at once. Where no window manager answers (a bare X
-// server, a kiosk session), the window would stay at its own size and show
-// only part of the picture: the game gives it the whole screen itself. A
-// window manager may also end or start under the game; the window is kept
-// covering the screen through that too.
-static X11ScreenKeeper gScreenKeeper;
-
-static void startKeepingFullScreen()
-{
-    X11Window x11;
-    if (!x11.find()) return;
-    x11.lock();
-    gScreenKeeper.start(x11);
-    x11.unlock();
-}
-
 // Full screen without the compatibility layer's copy, the game draws into
-// the whole window and places the picture in it itself.
+// the whole window and places the picture in it itself, again whenever the
+// desktop gives the window another size.
 static bool gDrawsAtScreenSize = false;
 
 void keepFullScreen()
 {
-    gScreenKeeper.keep();
-    if (gDrawsAtScreenSize && gScreenKeeper.width > 0 &&
-        (gScreenKeeper.width != picturePlace().frameWidth ||
-         gScreenKeeper.height != picturePlace().frameHeight))
-        placePictureIn(gScreenKeeper.width, gScreenKeeper.height);
+    int width = 0, height = 0;
+    if (keepCoveringScreen(width, height) && gDrawsAtScreenSize &&
+        (width != picturePlace().frameWidth || height != picturePlace().frameHeight))
+        placePictureIn(width, height);
 }
 
 void stopKeepingFullScreen()
 {
-    gScreenKeeper.stop();
+    stopCoveringScreen();
 }
 
 // SDL's desktop window has a mouse and a keyboard, and no fingers.
@@ -76,11 +56,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     // Without the screen's size the game cannot draw at it, and without the
     // copy the picture would sit unscaled in a corner of the screen: the copy
     // is turned back on, whoever turned it off.
-    if (fullScreen && !compatCopiesPicture() && !screenKnown) {
-        setenv(kCompatScalingVariable, "1", 1);
-        printf("  Full screen without the screen's size: the picture is scaled by SDL's copy, "
-               "SDL12COMPAT_OPENGL_SCALING=0 set aside\n");
-    }
+    if (fullScreen && !compatCopiesPicture() && !screenKnown) letSdlScalePicture();
     int modeWidth = gDrawsAtScreenSize ? info->current_w : width;
     int modeHeight = gDrawsAtScreenSize ? info->current_h : height;
     suitRendererToFrame(modeWidth, modeHeight);
@@ -90,7 +66,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     setWindowSwapControl();
 
     Uint32 flags = SDL_OPENGL;
-    if (fullScreen) flags |= SDL_FULLSCREEN;
+    if (fullScreen) flags |= fullScreenVideoFlags();
     // Without a window there is no GL context, and every GL call after
     // this would go nowhere; the game cannot run on.
     if (!SDL_SetVideoMode(modeWidth, modeHeight, info->vfmt->BitsPerPixel, flags))
@@ -98,8 +74,8 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
     GLint viewport[4] = {0, 0, width, height};
     if (gDrawsAtScreenSize) glGetIntegerv(GL_VIEWPORT, viewport);
     placePictureIn(viewport[2], viewport[3]);
-    nameX11Window(caption, kIconTitle);
-    if (fullScreen) startKeepingFullScreen();
+    nameDesktopWindow(caption, kIconTitle);
+    if (fullScreen) startCoveringScreen();
     keepFullScreen();
 }
 

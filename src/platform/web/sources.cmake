@@ -7,9 +7,14 @@ foreach(source
         window.cpp
         page.cpp
         question.cpp
-        gl.cpp
-        random.cpp
-        glibc_random.cpp)
+        gl.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
+# The glyphs built into the game, which Linux and the browser draw with,
+# and the GNU C library's sequence, shared with Windows.
+list(APPEND GLIDONAUT_PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../glyph_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../game_glyphs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../glibc_random.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../glibc_sequence.cpp)
 set(GLIDONAUT_PLATFORM_JS ${CMAKE_CURRENT_LIST_DIR}/gl.js ${CMAKE_CURRENT_LIST_DIR}/page.js)

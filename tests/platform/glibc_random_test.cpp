@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/web/glibc_random.h"
+#include "platform/glibc_random.h"
 
 namespace {
 

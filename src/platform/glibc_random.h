@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // The pseudo-random sequence of the GNU C library's srand and rand, which
-// the desktop game draws its levels and sparks from. The browser's C
-// library has another sequence; with this one the stages are laid out the
-// same in both. An additive feedback generator over 34 seeded words:
+// the Linux game draws its levels and sparks from. The browser's and
+// Windows' C libraries have other sequences; with this one the stages are
+// laid out the same on all three. An additive feedback generator over 34 seeded words:
 // word i is word i - 31 plus word i - 3, and the first 310 results are
 // thrown away.
 class GlibcRandom {

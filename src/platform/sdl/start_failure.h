@@ -2,8 +2,7 @@
 
 // A start-up failure that ends the game: the message goes to standard
 // output, as every message does, and the process ends with status 1.
-// Started from a desktop menu, nobody reads that output (it is not a
-// terminal), so the player is shown the message as well: in a window like
-// the start-up question's, or where no window can be shown, as a desktop
-// notice.
+// Started from a desktop menu or by a double-click, nobody may read that
+// output, so each desktop shows the player the message as well, in a
+// window of its own (linux/ and windows/ start_failure.cpp).
 [[noreturn]] void endStartUp(const char* format, ...) __attribute__((format(printf, 1, 2)));

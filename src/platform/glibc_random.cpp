@@ -1,4 +1,4 @@
-#include "platform/web/glibc_random.h"
+#include "platform/glibc_random.h"
 
 const int kDegree = 31;
 const int kSeparation = 3;
