@@ -1,0 +1,47 @@
+#include "platform/platform.h"
+
+#include <windows.h>
+#include <cstdio>
+
+// SDL's main shim has pointed standard output and standard error at
+// stdout.txt and stderr.txt beside the program (and takes them away again
+// at the end where nothing was written): that is where the messages of a
+// game started by a double-click go. The game is a windowed program, so no
+// console window of its own pops up; started from a console (cmd,
+// PowerShell), it joins that console and writes its messages there, on the
+// console device. Where there is no console to join, "CON" would open on
+// nothing and every message would be lost: the files stay.
+//
+// Windows' C library holds back a line-buffered file's output until the
+// buffer fills, so each message is written out as soon as it is printed.
+static void initConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        freopen("CON", "wt", stdout);
+        freopen("CON", "wt", stderr);
+    }
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+void startPlatform()
+{
+    initConsole();
+}
+
+// The question is Windows' own message box, without an owner window, with
+// its own keys (Y, N, Tab, the arrows, Return and Space; a Yes/No box
+// takes no Escape). Only No gives a window; any other result of the box
+// means full screen.
+void askFullScreen(void (*play)(bool fullScreen))
+{
+    int answer = MessageBoxA(nullptr, "Fullscreen?", "GLIDONAUT", MB_YESNO | MB_ICONQUESTION);
+    play(answer != IDNO);
+}
+
+void runEveryFrame(bool (*due)(), bool (*frame)())
+{
+    (void)due;
+    while (frame()) {
+    }
+}
