@@ -189,7 +189,8 @@ TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
 TEST_F(Zip, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOther)
 {
     std::vector<std::string> packed = programs();
-    ASSERT_EQ(packed.size(), 3u);
+    ASSERT_FALSE(packed.empty());
+    EXPECT_EQ(packed.size(), 3u) << "the game and its two DLLs";
     std::set<std::string> shipped;
     for (const std::string& p : packed) shipped.insert(lower(fs::path(p).filename().string()));
 
