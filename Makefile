@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run windows clean
+.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run windows windows-tests clean
 
 # $(call step,WHAT,COMMAND): runs COMMAND, and when it fails says which step
 # of the command typed failed. The step's own output has been shown
@@ -56,7 +56,7 @@ run: configure-run
 # sanitizers' findings; the run fails if either failed. The browser tests
 # play the browser build and the Windows tests the Windows build, so both
 # are built first.
-test: build web windows
+test: build web windows-tests
 	@status=0; \
 	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	$(MAKE) test-sanitized || status=1; \
@@ -119,6 +119,11 @@ windows: deps
 	@$(call step,building the Windows game,cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
 	@$(call step,packing the Windows game,cmake -DEXE=$(WINDOWS_DIR)/game/glidonaut.exe -DDEPS=$(WINDOWS_DIR)/deps \
 	    -DSTAGE=$(WINDOWS_DIR)/zip -DZIP=$(BUILD_DIR)/glidonaut-windows.zip -P windows/pack.cmake)
+
+# What the Windows tests play besides the game: its fixed scenes, drawn and
+# timed under Wine. Never in the zip.
+windows-tests: windows
+	@$(call step,building the Windows test scenes,cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut_scenes)
 
 clean:
 	rm -rf $(BUILD_DIR)
