@@ -9,14 +9,16 @@
 // game started by a double-click go. The game is a windowed program, so no
 // console window of its own pops up; started from a console (cmd,
 // PowerShell), it joins that console and writes its messages there, on the
-// console device. Where there is no console to join, "CON" would open on
-// nothing and every message would be lost: the files stay.
+// console device. (Wine hands a windowed program its starter's console
+// already, which it then cannot join again.) Where there is no console,
+// "CON" would open on nothing and every message would be lost: the files
+// stay.
 //
 // Windows' C library holds back a line-buffered file's output until the
 // buffer fills, so each message is written out as soon as it is printed.
 static void initConsole()
 {
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (GetConsoleWindow() || AttachConsole(ATTACH_PARENT_PROCESS)) {
         freopen("CON", "wt", stdout);
         freopen("CON", "wt", stderr);
     }
