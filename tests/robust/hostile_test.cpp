@@ -312,6 +312,24 @@ TEST_F(HostileWindowTest, DisplayGoneEndsTheGame)
     expectNothingLeft();
 }
 
+// The same while the start-up question is up, before the game itself has
+// started SDL: the game's own message, not Xlib's, and status 1.
+TEST_F(HostileWindowTest, DisplayGoneDuringTheQuestionEndsTheGame)
+{
+    launchIn({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForDialog(), 0u);
+    x.close();
+    xvfb.stop();
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game went on without its display";
+    std::string output = game.output(), errors = game.errors();
+    SCOPED_TRACE("output:\n" + output + "\nerrors:\n" + errors);
+    EXPECT_EQ(game.exitStatus, 1);
+    EXPECT_EQ(countLines(output, "Lost the connection to the display"), 1);
+    EXPECT_EQ(errors.find("XIO"), std::string::npos);
+    expectNothingLeft();
+}
+
 // The window manager's close button, from every screen and game phase:
 // the game ends at once with status 0, its windows are gone and it leaves
 // no process behind.
