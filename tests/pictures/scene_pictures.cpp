@@ -52,5 +52,8 @@ bool readReferencePictures(const std::string& folder, Texts texts, ScenePictures
 
 std::string picturesFolderOf(const std::string& what)
 {
-    return fs::current_path().string() + "/pictures/" + what;
+    std::error_code failed;
+    fs::path program = fs::read_symlink("/proc/self/exe", failed);
+    fs::path beside = failed ? fs::current_path() : program.parent_path();
+    return (beside / "pictures" / what).string();
 }

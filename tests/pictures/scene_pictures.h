@@ -24,5 +24,5 @@ bool drawScenes(const std::string& folder, Texts texts, bool fullScreen, ScenePi
 bool readReferencePictures(const std::string& folder, Texts texts, ScenePictures& out,
                            std::string& reason);
 
-// A folder of the test's own for its pictures, beside the test binary.
+// A folder of the test's own for its pictures, beside the program.
 std::string picturesFolderOf(const std::string& what);

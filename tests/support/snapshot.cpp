@@ -97,23 +97,56 @@ static void putChunk(std::vector<unsigned char>& png, const char* type, const st
 
 static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-// Each row is filtered by its difference from the row above (PNG's "up"
-// filter), which packs the game's flat fills and straight lines to a few
-// kilobytes.
+static int paeth(int a, int b, int c)
+{
+    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// What PNG's row filter predicts a byte from: the byte to its left (a),
+// above it (b) and above that one (c).
+static int predicted(int filter, int a, int b, int c)
+{
+    switch (filter) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: return paeth(a, b, c);
+    default: return 0;
+    }
+}
+
+// Each row takes the filter whose differences are smallest, as PNG
+// encoders commonly choose, which packs the game's flat fills and straight
+// lines to a few tens of kilobytes.
 bool Snapshot::writePng(const std::string& path) const
 {
     if (!valid()) return false;
-    std::vector<unsigned char> rows;
-    rows.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    const size_t stride = size_t(width) * 3;
+    std::vector<unsigned char> bytes(size_t(height) * stride);
+    for (size_t i = 0; i < pixels.size(); i++) {
+        bytes[i * 3] = (unsigned char)pixels[i].r;
+        bytes[i * 3 + 1] = (unsigned char)pixels[i].g;
+        bytes[i * 3 + 2] = (unsigned char)pixels[i].b;
+    }
+    std::vector<unsigned char> rows, filtered(stride), best(stride);
+    rows.reserve(size_t(height) * (stride + 1));
     for (int y = 0; y < height; y++) {
-        rows.push_back(2);
-        for (int x = 0; x < width; x++) {
-            const Rgb& p = pixels[size_t(y) * width + x];
-            const Rgb above = y > 0 ? pixels[size_t(y - 1) * width + x] : Rgb();
-            rows.push_back((unsigned char)(p.r - above.r));
-            rows.push_back((unsigned char)(p.g - above.g));
-            rows.push_back((unsigned char)(p.b - above.b));
+        const unsigned char* row = &bytes[size_t(y) * stride];
+        const unsigned char* above = y > 0 ? row - stride : nullptr;
+        long bestCost = -1;
+        int bestFilter = 0;
+        for (int filter = 0; filter <= 4; filter++) {
+            long cost = 0;
+            for (size_t i = 0; i < stride; i++) {
+                int a = i >= 3 ? row[i - 3] : 0, b = above ? above[i] : 0, c = above && i >= 3 ? above[i - 3] : 0;
+                filtered[i] = (unsigned char)(row[i] - predicted(filter, a, b, c));
+                cost += std::abs((signed char)filtered[i]);
+            }
+            if (bestCost < 0 || cost < bestCost) bestCost = cost, bestFilter = filter, best = filtered;
         }
+        rows.push_back((unsigned char)bestFilter);
+        rows.insert(rows.end(), best.begin(), best.end());
     }
     std::vector<unsigned char> packed(compressBound(uLong(rows.size())));
     uLongf packedSize = uLongf(packed.size());
@@ -131,12 +164,6 @@ bool Snapshot::writePng(const std::string& path) const
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return bool(out);
-}
-
-static int paeth(int a, int b, int c)
-{
-    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 bool Snapshot::readPng(const std::string& path)
@@ -176,18 +203,10 @@ bool Snapshot::readPng(const std::string& path)
         const unsigned char* raw = &rows[size_t(y) * (stride + 1) + 1];
         unsigned char* row = &bytes[size_t(y) * stride];
         const unsigned char* above = y > 0 ? row - stride : nullptr;
+        if (filter > 4) return false;
         for (size_t i = 0; i < stride; i++) {
             int a = i >= 3 ? row[i - 3] : 0, b = above ? above[i] : 0, c = above && i >= 3 ? above[i - 3] : 0;
-            int predicted = 0;
-            switch (filter) {
-            case 0: predicted = 0; break;
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = paeth(a, b, c); break;
-            default: return false;
-            }
-            row[i] = (unsigned char)(raw[i] + predicted);
+            row[i] = (unsigned char)(raw[i] + predicted(filter, a, b, c));
         }
     }
     left = top = 0;
