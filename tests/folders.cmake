@@ -89,7 +89,9 @@ add_logic_tests(platform platform_tests
     platform/glyph_file_test.cpp
     platform/desktop/icon_test.cpp
     platform/desktop/renderer_setup_test.cpp)
-add_kit_tests(platform platform_dialog_tests window platform/desktop/dialog_test.cpp)
+add_kit_tests(platform platform_dialog_tests window
+    platform/desktop/dialog_test.cpp
+    platform/desktop/dialog_draw_test.cpp)
 
 # src/platform/web, the parts that build for the desktop too: the C
 # library's sequence, and the browser's GL layer on a WebGL end that
