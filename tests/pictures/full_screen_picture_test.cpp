@@ -110,12 +110,14 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b)
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 
-// The mean length of the dark runs across lines: each run of pixels darker
-// than half along a row or a column, with lighter pixels at both of its
-// ends, and shorter than a fill (longest) would be.
-double meanLineRun(const Snapshot& s, int x0, int y0, int x1, int y1, int longest, int threshold, long* count = nullptr)
+// The mean length of the dark runs across lines in the rectangle
+// [x0, x1) x [y0, y1): each run of pixels darker than the threshold along a
+// row or a column, with lighter pixels at both of its ends, and no longer
+// than a fill would be (longest). runs receives how many there were.
+double meanLineRun(const Snapshot& s, int x0, int y0, int x1, int y1, int longest, int threshold, long& runs)
 {
-    long runs = 0, length = 0;
+    long length = 0;
+    runs = 0;
     auto scan = [&](int count, auto dark) {
         int run = 0;
         bool opened = false;
@@ -131,7 +133,6 @@ double meanLineRun(const Snapshot& s, int x0, int y0, int x1, int y1, int longes
     };
     for (int y = y0; y < y1; y++) scan(x1 - x0, [&](int i) { return s.at(x0 + i, y).luminance() < threshold; });
     for (int x = x0; x < x1; x++) scan(y1 - y0, [&](int i) { return s.at(x, y0 + i).luminance() < threshold; });
-    if (count) *count = runs;
     return runs > 0 ? double(length) / runs : 0.0;
 }
 
@@ -152,7 +153,10 @@ protected:
         ASSERT_TRUE(drawScenes(folder + "/window-textless", Texts::LeftOut, false, windowTextless, reason)) << reason;
         ASSERT_TRUE(drawScenes(folder + "/full", Texts::Drawn, true, full, reason)) << reason;
         ASSERT_TRUE(drawScenes(folder + "/full-textless", Texts::LeftOut, true, fullTextless, reason)) << reason;
-        for (auto& [name, s] : full) ASSERT_EQ(s.width, c.width) << name;
+        for (auto& [name, s] : full) {
+            ASSERT_EQ(s.width, c.width) << name;
+            ASSERT_EQ(s.height, c.height) << name;
+        }
     }
 };
 
@@ -243,8 +247,8 @@ TEST_P(FullScreenPicture, TextsStandUprightWhereTheyBelong)
 }
 
 // Lines are as thick beside the picture as in the window: across the dark
-// runs of the scenes without their texts (runs shorter than a fill, along
-// rows and columns), the mean run full screen is the window's times the
+// runs of the scenes without their texts (darker than halfway from the
+// scene's darkest pixel to white), the mean run full screen is the window's times the
 // scale, by 0.85 to 1.04 in every scene of 500 runs and more. Lines drawn
 // at the window's width come to 0.55 to 0.67 of it on the menu and the
 // track. Scenes of few runs (the half-faded title, the veiled done page)
@@ -259,12 +263,12 @@ TEST_P(FullScreenPicture, LinesAsThickAsInTheWindowScaled)
         SCOPED_TRACE(scene.name);
         const Snapshot& w = windowTextless[scene.name];
         int threshold = (w.darkestLuminance(0, 0, 800, 600) + 255) / 2;
-        long runs = 0;
-        double windowRun = meanLineRun(w, 0, 0, 800, 600, 12, threshold, &runs);
+        long runs = 0, fullRuns = 0;
+        double windowRun = meanLineRun(w, 0, 0, 800, 600, 12, threshold, runs);
         if (runs < kFewestRuns) continue;
         judged++;
         double fullRun = meanLineRun(fullTextless[scene.name], place.x, place.y, place.x + place.width,
-                                     place.y + place.height, int(12 * place.scale), threshold);
+                                     place.y + place.height, int(12 * place.scale), threshold, fullRuns);
         double ratio = fullRun / (windowRun * place.scale);
         printf("%-18s lines %.2f px in the window, %.2f px full screen at scale %.2f: %.3f\n", scene.name,
                windowRun, fullRun, place.scale, ratio);
