@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "fixture.h"
 #include "picture_compare.h"
@@ -142,13 +143,16 @@ protected:
     ScenePictures window, windowTextless, full, fullTextless;
     Place place;
 
+    std::string folder;
+
     void SetUp() override
     {
         const ScreenCase& c = GetParam();
         place = placeOn(c.width, c.height);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(xvfb.start(c.width, c.height)) << "no display";
-        std::string folder = picturesFolderOf(runningTestName()), reason;
+        folder = picturesFolderOf(runningTestName());
+        std::string reason;
         ASSERT_TRUE(drawScenes(folder + "/window", Texts::Drawn, false, window, reason)) << reason;
         ASSERT_TRUE(drawScenes(folder + "/window-textless", Texts::LeftOut, false, windowTextless, reason)) << reason;
         ASSERT_TRUE(drawScenes(folder + "/full", Texts::Drawn, true, full, reason)) << reason;
@@ -157,6 +161,14 @@ protected:
             ASSERT_EQ(s.width, c.width) << name;
             ASSERT_EQ(s.height, c.height) << name;
         }
+    }
+
+    // The pictures of a run that passed are not worth their disk space (a
+    // quarter of a gigabyte at 1920 x 1080).
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!HasFailure()) std::filesystem::remove_all(folder, ignored);
     }
 };
 
@@ -189,7 +201,7 @@ TEST_P(FullScreenPicture, LooksLikeTheWindowsPictureScaled)
         double share = double(differing) / (place.width * place.height);
         printf("%-18s %7d pixels differ by more than 10 %% from the window's picture scaled (%.3f %%)\n",
                scene.name, differing, 100 * share);
-        EXPECT_LE(share, kMostDifferingShare) << c.name << ", kept in " << picturesFolderOf(runningTestName());
+        EXPECT_LE(share, kMostDifferingShare) << c.name << ", pictures kept in " << folder;
     }
 }
 
@@ -210,8 +222,7 @@ TEST_P(FullScreenPicture, BarsAreBlack)
                 if (!p.r && !p.g && !p.b) continue;
                 if (!lit++) first = std::to_string(sx) + "," + std::to_string(sy);
             }
-        EXPECT_EQ(lit, 0) << "bar pixels not black, the first at " << first << "; kept in "
-                          << picturesFolderOf(runningTestName());
+        EXPECT_EQ(lit, 0) << "bar pixels not black, the first at " << first << "; pictures kept in " << folder;
     }
 }
 
@@ -241,7 +252,7 @@ TEST_P(FullScreenPicture, TextsStandUprightWhereTheyBelong)
         judged++;
         double r = correlation(windowInk, fullInk);
         printf("%-18s the texts' ink correlates with the window's by %.3f\n", scene.name, r);
-        EXPECT_GE(r, kLeastInkCorrelation) << picturesFolderOf(runningTestName());
+        EXPECT_GE(r, kLeastInkCorrelation) << "pictures kept in " << folder;
     }
     EXPECT_GE(judged, 10) << "the scenes show too few texts to judge";
 }
@@ -272,8 +283,8 @@ TEST_P(FullScreenPicture, LinesAsThickAsInTheWindowScaled)
         double ratio = fullRun / (windowRun * place.scale);
         printf("%-18s lines %.2f px in the window, %.2f px full screen at scale %.2f: %.3f\n", scene.name,
                windowRun, fullRun, place.scale, ratio);
-        EXPECT_GE(ratio, kThicknessLow) << picturesFolderOf(runningTestName());
-        EXPECT_LE(ratio, kThicknessHigh) << picturesFolderOf(runningTestName());
+        EXPECT_GE(ratio, kThicknessLow) << "pictures kept in " << folder;
+        EXPECT_LE(ratio, kThicknessHigh) << "pictures kept in " << folder;
     }
     EXPECT_GE(judged, 10) << "the scenes show too few lines to judge";
 }

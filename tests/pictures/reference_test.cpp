@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "fixture.h"
 #include "picture_compare.h"
@@ -48,6 +49,9 @@ TEST(ReferencePictures, WindowDrawsEverySceneAsItsReference)
         EXPECT_LE(c.differing, mostDifferingPixels(scene.name)) << "drawn now: " << kept;
         EXPECT_EQ(c.inkMismatches, 0) << "the texts' ink differs, first at" << where << "; drawn now: " << kept;
     }
+    // The pictures are kept for a failure only.
+    std::error_code ignored;
+    if (!HasFailure()) std::filesystem::remove_all(folder, ignored);
 }
 
 // The kept pictures are the game's and nothing else: each is the window's
