@@ -47,7 +47,7 @@ const int kButtonFace = 225;     // grey of a button's face, not held down
 class DialogPicture : public ::testing::Test {
 protected:
     XvfbDisplay display;
-    std::thread helper;
+    std::thread watcher;
     std::atomic<bool> answered{false};
     Snapshot picture;
 
@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         answered = true;
-        if (helper.joinable()) helper.join();
+        if (watcher.joinable()) watcher.join();
         display.stop();
     }
 
@@ -66,7 +66,7 @@ protected:
     {
         auto session = std::make_shared<XSession>();
         if (!session->open()) return;
-        helper = std::thread([this, drawn, key, session] {
+        watcher = std::thread([this, drawn, key, session] {
             XSession& x = *session;
             auto over = [&] { return answered.load(); };
             bool shown = pollUntil([&] { return x.focusIsOnWindowNamed(kDialogTitle) || over(); },
@@ -91,7 +91,7 @@ protected:
     void finish()
     {
         answered = true;
-        helper.join();
+        watcher.join();
     }
 };
 
