@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # No "Entering directory" lines from the makes CMake runs.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run configure configure-run build run test test-sanitized bench package web web-run windows windows-tests clean
+.PHONY: all deps deps-run configure configure-run build run test test-sanitized reference-pictures bench package web web-run windows windows-tests clean
 
 # $(call step,WHAT,COMMAND): runs COMMAND, and when it fails says which step
 # of the command typed failed. The step's own output has been shown
@@ -72,6 +72,12 @@ test-sanitized: deps
 	@$(call configure_into,$(SANITIZE_DIR),-DBUILD_TESTING=ON -DGLIDONAUT_SANITIZE=ON -DGLIDONAUT_BENCH=OFF)
 	@$(call step,building the sanitized tests,cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitized_tests)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -L sanitized
+
+# Draws the reference pictures of the game's scenes anew into
+# tests/reference, which the picture tests compare the game's window with.
+# Only on purpose: the changed pictures are reviewed like code.
+reference-pictures: build
+	@$(call step,drawing the reference pictures,$(BUILD_DIR)/tests/reference_pictures $(CURDIR)/tests/reference)
 
 # Runs every benchmark (`make build` has built them), the browser build's
 # too; the figures land in build/bench/.

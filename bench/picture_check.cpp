@@ -59,31 +59,61 @@ static void savePicture(const std::string& path, const std::vector<unsigned char
     fclose(out);
 }
 
-// The screen as the X server shows it, rows from the top.
-static bool saveScreen(Display* display, const std::string& path)
+// The screen as the X server shows it, rows from the top, as RGB bytes.
+static bool readScreen(Display* display, int& width, int& height, std::vector<unsigned char>& rgb)
 {
     Window root = DefaultRootWindow(display);
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, root, &a)) return false;
     XImage* image = XGetImage(display, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
     if (!image) return false;
-    FILE* out = fopen(path.c_str(), "wb");
-    if (out) {
-        fprintf(out, "P6\n%d %d\n255\n", a.width, a.height);
-        for (int y = 0; y < a.height; y++)
-            for (int x = 0; x < a.width; x++) {
-                unsigned long p = XGetPixel(image, x, y);
-                unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
-                fwrite(rgb, 1, 3, out);
-            }
-        fclose(out);
-    }
+    width = a.width;
+    height = a.height;
+    rgb.resize((size_t)width * height * 3);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            unsigned char* out = &rgb[((size_t)y * width + x) * 3];
+            out[0] = (unsigned char)(p >> 16);
+            out[1] = (unsigned char)(p >> 8);
+            out[2] = (unsigned char)p;
+        }
     XDestroyImage(image);
-    return out != nullptr;
+    return true;
 }
 
 // A few frames of the scene, so that the window has settled on the screen
-// and both of its buffers hold the scene, then the screen.
+// and both of its buffers hold the scene; then one frame more at a time
+// until the screen reads back the same twice in a row, so that a swap the
+// server shows late on a loaded machine is not read half done.
+static bool saveSettledScreen(Display* display, const std::string& path)
+{
+    for (int i = 0; i < 4; i++) {
+        keepFullScreen();
+        drawScreen();
+    }
+    int width = 0, height = 0;
+    std::vector<unsigned char> before, now;
+    bool settled = false;
+    for (int attempt = 0; attempt < 50 && !settled; attempt++) {
+        glFinish();
+        XSync(display, False);
+        usleep(20000);
+        if (!readScreen(display, width, height, now)) return false;
+        settled = now == before;
+        before.swap(now);
+        keepFullScreen();
+        drawScreen();
+    }
+    if (!settled) return false;
+    FILE* out = fopen(path.c_str(), "wb");
+    if (!out) return false;
+    fprintf(out, "P6\n%d %d\n255\n", width, height);
+    bool written = fwrite(before.data(), 1, before.size(), out) == before.size();
+    return fclose(out) == 0 && written;
+}
+
+// Every scene once, full screen, read back from the X server.
 static int checkFullScreen(const char* folder)
 {
     suitRendererToWindow();
@@ -101,14 +131,7 @@ static int checkFullScreen(const char* folder)
     int saved = 0;
     for (const Scene& scene : allScenes()) {
         scene.setUp();
-        for (int i = 0; i < 4; i++) {
-            keepFullScreen();
-            drawScreen();
-        }
-        glFinish();
-        XSync(display, False);
-        usleep(20000);
-        bool ok = saveScreen(display, std::string(folder) + "/" + scene.name + ".ppm");
+        bool ok = saveSettledScreen(display, std::string(folder) + "/" + scene.name + ".ppm");
         printf("%-18s %s\n", scene.name, ok ? "saved" : "not read");
         saved += ok;
     }

@@ -31,4 +31,9 @@ public:
     // Reads a binary PPM of 8-bit channels, as writePpm and the picture
     // check write them, in place of the picture; false when it cannot.
     bool readPpm(const std::string& path);
+    // The same as an 8-bit RGB PNG, packed losslessly with zlib: the form
+    // the reference pictures are kept in. readPng reads any 8-bit RGB PNG
+    // without interlacing, whatever filters its rows were written with.
+    bool writePng(const std::string& path) const;
+    bool readPng(const std::string& path);
 };

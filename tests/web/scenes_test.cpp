@@ -3,25 +3,19 @@
 // Mesa's software OpenGL, once as the game does and once without its texts;
 // the page draws the same scene in Chromium (index.html?scene=NAME).
 //
-// Few pixels may differ by more than 10 % (see kMostDiffering), and the
-// texts' ink must be identical. The ink is what the texts add to the native
-// picture: the pixels where the scene with its texts differs from the scene
-// without them. Each of them, and each pixel within two of one, must be
-// ink in the browser exactly where it is ink natively, a pixel counting as
-// ink when it is nearer the native inked colour (the colour of the nearest
-// ink pixel, for the pixels around) than the native colour without texts.
-// That holds the glyphs to the same pixels, and asks of the colours under
-// them only that they stay nearer their own than the text's: the lines and
-// fills under a text are drawn by different renderers.
+// The browser's picture is held to the native one by the test kit's
+// comparison of pictures (picture_compare.h): few pixels may differ by
+// more than 10 %, and the texts' ink must be identical; the lines and fills
+// under a text are drawn by different renderers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "browser.h"
+#include "picture_compare.h"
 #include "process.h"
 #include "scenes.h"
 #include "xvfb.h"
@@ -31,81 +25,6 @@ namespace {
 const std::string kNativeFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/native";
 const std::string kTextlessFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/textless";
 const int kDrawMs = 120000;      // the page to draw a scene
-const int kChannelTenth = 25;    // a channel differing by more is more than 10 % off
-// Pixels that may differ by more than 10 % in a scene. The two renderers
-// round a few edge pixels differently: 0 to 3 pixels in every scene but
-// title-240, whose half-faded grey puts 25 pixels on the other side of the
-// 10 %, and build-dense, whose 249 pieces lie over each other in a ring and
-// round 31 pixels of their edges apart. Each scene is held to five times its own figure, at least 10
-// pixels. A fault in the geometry is far beyond that: one segment lost
-// from every outline (the last of each line strip) makes 900 to 1,470
-// pixels differ in ten scenes, 142 at the start of building and 41 in the
-// introduction; only the five scenes without a line strip stay as they
-// were. The 1 % once allowed (4,800 pixels) let all of that pass.
-const int kMostDifferingPixels = 10;
-const std::map<std::string, int> kMostDifferingIn = {{"title-240", 125}, {"build-dense", 155}};
-const int kInkReach = 2;         // pixels around the ink held to it too
-
-int channelDifference(const Rgb& a, const Rgb& b)
-{
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-int squaredDistance(const Rgb& a, const Rgb& b)
-{
-    int r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
-    return r * r + g * g + bl * bl;
-}
-
-struct Comparison {
-    int pixels = 0;
-    int differing = 0;       // by more than 10 %
-    int ink = 0;             // pixels the texts ink natively
-    int inkIdentical = 0;    // of them, the same colour in the browser
-    int inkMismatches = 0;   // ink in one picture and not in the other
-    std::vector<std::string> mismatchesAt;   // the first few, as "x,y"
-};
-
-Comparison compare(const Snapshot& browser, const Snapshot& native, const Snapshot& textless)
-{
-    Comparison c;
-    const int w = native.width, h = native.height;
-    c.pixels = w * h;
-    std::vector<char> inked(size_t(c.pixels));
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            Rgb n = native.at(x, y);
-            c.differing += channelDifference(browser.at(x, y), n) > kChannelTenth;
-            inked[size_t(y) * w + x] = squaredDistance(n, textless.at(x, y)) > 0;
-        }
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            // The ink colour here, or at the nearest ink pixel around.
-            const Rgb* inkColour = nullptr;
-            Rgb nearest;
-            for (int reach = 0; reach <= kInkReach && !inkColour; reach++)
-                for (int dy = -reach; dy <= reach && !inkColour; dy++)
-                    for (int dx = -reach; dx <= reach && !inkColour; dx++) {
-                        int px = x + dx, py = y + dy;
-                        if (px < 0 || py < 0 || px >= w || py >= h || !inked[size_t(py) * w + px]) continue;
-                        nearest = native.at(px, py);
-                        inkColour = &nearest;
-                    }
-            if (!inkColour) continue;
-            bool nativeInk = inked[size_t(y) * w + x];
-            Rgb b = browser.at(x, y);
-            bool browserInk = squaredDistance(b, *inkColour) < squaredDistance(b, textless.at(x, y));
-            if (nativeInk) {
-                c.ink++;
-                c.inkIdentical += squaredDistance(b, native.at(x, y)) == 0;
-            }
-            if (nativeInk != browserInk) {
-                c.inkMismatches++;
-                if (c.mismatchesAt.size() < 8) c.mismatchesAt.push_back(std::to_string(x) + "," + std::to_string(y));
-            }
-        }
-    return c;
-}
 
 std::string sceneName(const ::testing::TestParamInfo<std::string>& info)
 {
@@ -157,7 +76,7 @@ TEST_P(WebScene, PictureMatchesTheNativeGame)
     ASSERT_EQ(browser.width, native.width);
     ASSERT_EQ(browser.height, native.height);
 
-    Comparison c = compare(browser, native, textless);
+    PictureComparison c = comparePictures(browser, native, textless);
     std::string kept = std::string(GLIDONAUT_WEB_PICTURES) + "/browser-" + name + ".ppm";
     browser.writePpm(kept);
     printf("%-18s %6d pixels differ by more than 10 %% (%.3f %%); ink %d pixels, %d identical, %d not ink in both\n",
@@ -166,8 +85,7 @@ TEST_P(WebScene, PictureMatchesTheNativeGame)
     RecordProperty("ink_pixels", c.ink);
     RecordProperty("ink_mismatches", c.inkMismatches);
 
-    auto bound = kMostDifferingIn.find(name);
-    EXPECT_LE(c.differing, bound == kMostDifferingIn.end() ? kMostDifferingPixels : bound->second)
+    EXPECT_LE(c.differing, mostDifferingPixels(name))
         << "browser picture kept as " << kept;
     std::string where;
     for (const std::string& at : c.mismatchesAt) where += " " + at;
