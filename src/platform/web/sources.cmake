@@ -7,6 +7,7 @@ foreach(source
         window.cpp
         page.cpp
         question.cpp
+        fingers.cpp
         gl.cpp
         random.cpp
         glibc_random.cpp)
