@@ -166,8 +166,8 @@ const char* const kAnnounced = "document.getElementById('announce').textContent"
 TEST_F(BrowserGameTest, ScreenReadersHearTheGameAndItsMessages)
 {
     ASSERT_TRUE(openAtQuestion());
-    ASSERT_TRUE(page.click("#question-text", 2)) << page.error;
-    EXPECT_EQ(page.eval("String(window.getSelection())"), "") << "a double-click selected the question's text";
+    ASSERT_TRUE(page.click("#question-title", 2)) << page.error;
+    EXPECT_EQ(page.eval("String(window.getSelection())"), "") << "a double-click selected the question's title";
     page.eval("window.glidonautMenuRefused = null; window.addEventListener('contextmenu',"
               " (e) => { window.glidonautMenuRefused = e.defaultPrevented; })");
     ASSERT_TRUE(page.click("#question-text", 1, "right")) << page.error;

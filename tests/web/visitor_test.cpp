@@ -456,3 +456,36 @@ TEST_F(BrowserFingerTest, PictureAndButtonsKeepClearOfTheNotch)
         EXPECT_FALSE(b.overlaps(canvas)) << button << " lies on the picture";
     }
 }
+
+namespace {
+
+class BrowserTabletTest : public BrowserTouchTest {};
+
+}  // namespace
+
+// On a tablet in full screen, upright and sideways, each of the level's
+// buttons takes its finger and does what it says (Drive drives, Start
+// again goes back to building, Menu leads to the menu) without a word on
+// the console: a touch the browser will not let the page cancel is left
+// alone, not refused with "Ignored attempt to cancel a touchstart…",
+// which the fixture counts as a failure.
+TEST_P(BrowserTabletTest, PageButtonsTakeFingersQuietly)
+{
+    const Phone& tablet = GetParam();
+    ASSERT_TRUE(openAtQuestion({{"width", tablet.width}, {"height", tablet.height}, {"scale", 2}, {"touch", true}}));
+    ASSERT_TRUE(page.tap("#yes", tablet.holdMs)) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+    ASSERT_EQ(page.eval("!!document.fullscreenElement"), true);
+
+    ASSERT_TRUE(tapUntil(kStageTwoX, kStageY, looksLikeIntro)) << "a tap on stage 2 did not start it";
+    ASSERT_TRUE(tapUntil(kOpenX, kOpenY, looksLikeBuild)) << "a tap did not leave the introduction";
+    ASSERT_TRUE(tapButtonUntil("#drive", looksLikeDriving)) << "the Drive button did not start the drive";
+    ASSERT_TRUE(tapButtonUntil("#again", looksLikeBuild)) << "the Start again button did not stop the drive";
+    ASSERT_TRUE(tapButtonUntil("#back", looksLikeMenu)) << "the Menu button did not lead back to the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTablet, BrowserTabletTest,
+                         ::testing::Values(Phone{"UprightTapsOfNoTime", 768, 1024, 0},
+                                           Phone{"SidewaysTapsResting", 1024, 768, 150}),
+                         [](const ::testing::TestParamInfo<Phone>& info) { return std::string(info.param.name); });
