@@ -154,7 +154,18 @@ TEST_F(BrowserGameTest, LostPictureComesBackWhereItWas)
 
 namespace {
 
-const char* const kAnnounced = "document.getElementById('announce').textContent";
+// What the live region has said, each text as it was put there (kept by
+// the test from the time kHearAnnouncements was run).
+const char* const kHearAnnouncements =
+    "window.glidonautSaid = []; (() => { const live = document.getElementById('announce');"
+    " new MutationObserver(() => window.glidonautSaid.push(live.textContent))"
+    ".observe(live, {childList: true, characterData: true, subtree: true}); return true; })()";
+const char* const kAnnounced = "window.glidonautSaid";
+
+std::string saidAloud(const char* words)
+{
+    return std::string("window.glidonautSaid.some((t) => t.includes('") + words + "'))";
+}
 
 }  // namespace
 
@@ -183,19 +194,22 @@ TEST_F(BrowserGameTest, ScreenReadersHearTheGameAndItsMessages)
     EXPECT_NE(description.find("track"), std::string::npos) << canvas.dump();
     EXPECT_LT(description.size(), 400u) << "not a short description";
     EXPECT_EQ(page.eval("document.getElementById('announce').getAttribute('aria-live')"), "assertive");
+    ASSERT_EQ(page.eval(kHearAnnouncements), true) << page.error;
 
     double lostAt = page.eval("performance.now()").get<double>();
     ASSERT_EQ(page.eval("window.glidonautLoss = document.getElementById('canvas').getContext('webgl')"
                         ".getExtension('WEBGL_lose_context'); window.glidonautLoss.loseContext(); true"),
               true)
         << page.error;
-    ASSERT_TRUE(page.waitFor(std::string(kAnnounced) + ".includes('picture was lost')", kSettleMs))
+    ASSERT_TRUE(page.waitFor(saidAloud("picture was lost"), kSettleMs))
         << "the lost picture was not said: " << page.eval(kAnnounced).dump();
+    EXPECT_EQ(page.eval("window.glidonautSaid.find((t) => t.includes('picture was lost')).includes('reload')"), false)
+        << "the advice to reload was said with the loss: " << page.eval(kAnnounced).dump();
     ASSERT_TRUE(page.waitFor("!document.getElementById('waiting-long').hidden", kSettleMs))
         << "a picture still lost does not say to reload";
     double advisedAt = page.eval("performance.now()").get<double>();
     EXPECT_GE(advisedAt - lostAt, 4000) << "the advice to reload came before the few seconds";
-    EXPECT_NE(page.eval(kAnnounced).get<std::string>().find("reload"), std::string::npos)
+    EXPECT_EQ(page.eval(saidAloud("reload the page")), true)
         << "the advice to reload was not said: " << page.eval(kAnnounced).dump();
     EXPECT_EQ(page.eval("document.getElementById('waiting').innerText.includes('reload the page')"), true);
 
@@ -209,7 +223,7 @@ TEST_F(BrowserGameTest, ScreenReadersHearTheGameAndItsMessages)
         if ((ended = page.waitFor(kEnded, kSettleMs / 2))) break;
     }
     ASSERT_TRUE(ended) << "Escape on the menu did not end the game";
-    EXPECT_TRUE(page.waitFor(std::string(kAnnounced) + ".includes('The game has ended')", kSettleMs))
+    EXPECT_TRUE(page.waitFor(saidAloud("The game has ended"), kSettleMs))
         << "the end was not said: " << page.eval(kAnnounced).dump();
 }
 
