@@ -419,6 +419,17 @@ TEST_F(BrowserFingerTest, AFingerNearATargetPicksIt)
     }
 }
 
+// The mouse keeps the game's exact squares: a click two pixels right of
+// stage 2's square, where a finger would pick the stage, picks nothing.
+TEST_F(BrowserFingerTest, TheMouseKeepsTheExactSquares)
+{
+    ASSERT_TRUE(openAtMenu());
+    ASSERT_TRUE(page.clickAt(157 + 22, 232)) << page.error;
+    menuStays();
+    Snapshot menu = picture();
+    EXPECT_FALSE(showsStageTwo(menu)) << "the click beside stage 2 chose it: " << keepPicture(menu);
+}
+
 // Sideways on a notched phone (844 x 390, the notch's 47 px on both sides
 // and the home indicator's 21 px at the bottom, emulated by the browser's
 // own safe-area override) the picture and the level's buttons stay within
