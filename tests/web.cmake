@@ -20,6 +20,7 @@ add_executable(web_tests web/scenes_test.cpp web/play_test.cpp web/visitor_test.
 target_link_libraries(web_tests PRIVATE web_support bench_world GTest::gtest_main)
 target_compile_definitions(web_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    GLIDONAUT_CMAKE="${CMAKE_COMMAND}"
     GLIDONAUT_WEB_PICTURES="${WEB_PICTURES}"
     GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
     GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>")

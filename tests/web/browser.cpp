@@ -60,8 +60,11 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         unsetenv("WAYLAND_DISPLAY");
         dup2(in[0], 0);
         dup2(out[1], 1);
-        char* argv[] = {node.data(), script.data(), folder.data(), isolated ? isolation.data() : nullptr, nullptr};
-        execvp(argv[0], argv);
+        std::vector<char*> argv = {node.data(), script.data(), folder.data()};
+        if (isolated) argv.push_back(isolation.data());
+        for (std::string& flag : driverFlags) argv.push_back(flag.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         fprintf(stderr, "cannot run node: %s\n", strerror(errno));
         _exit(127);
     }
@@ -167,9 +170,9 @@ bool BrowserPage::waitFor(const std::string& expression, int timeoutMs)
     return error.empty();
 }
 
-bool BrowserPage::click(const std::string& selector)
+bool BrowserPage::click(const std::string& selector, int count, const std::string& button)
 {
-    call({{"cmd", "click"}, {"selector", selector}});
+    call({{"cmd", "click"}, {"selector", selector}, {"count", count}, {"button", button}});
     return error.empty();
 }
 

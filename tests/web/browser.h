@@ -18,6 +18,8 @@ public:
     pid_t pid = -1;
     std::string origin;   // where the game is served: http://127.0.0.1:PORT
     std::string error;    // why the last call failed
+    // More of driver.mjs's switches, given before start ("--static-host").
+    std::vector<std::string> driverFlags;
 
     // The server on the folder and the browser started; false (with the
     // reason in error) when either cannot start. An isolated page (cross-
@@ -38,7 +40,7 @@ public:
     // A real click on an element, or on a point of the game's picture in
     // canvas pixels with a button ("left", "middle", "right"); the button
     // or a key (by its X keysym name) held for holdMs.
-    bool click(const std::string& selector);
+    bool click(const std::string& selector, int count = 1, const std::string& button = "left");
     bool clickAt(int x, int y, const std::string& button = "left", int holdMs = 120);
     bool press(const std::string& keysym, int holdMs = 60);
     // A finger resting holdMs (0: down and up at once) on an element's

@@ -6,10 +6,13 @@
 // console error, an uncaught exception, a request that failed or was
 // answered with an error) is kept for the "problems" command.
 //
-// Usage: node driver.mjs FOLDER [--isolated]
+// Usage: node driver.mjs FOLDER [--isolated] [--static-host]
 // --isolated serves the page cross-origin isolated (the two headers that
 // ask for it), which gives its performance.now() a 5 us grain instead of
 // 100 us: the benchmarks time frames of a fraction of a millisecond.
+// --static-host serves the files as a plain static host does, which lets
+// the browser keep them for ten minutes (Last-Modified and max-age=600)
+// where the tests' own server forbids any keeping.
 // Chromium is the one named by GLIDONAUT_CHROMIUM, else the first of
 // chromium, chromium-browser, google-chrome on the PATH.
 
@@ -23,6 +26,7 @@ import puppeteer from 'puppeteer-core';
 
 const folder = path.resolve(process.argv[2] || '.');
 const isolated = process.argv.includes('--isolated');
+const staticHost = process.argv.includes('--static-host');
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -73,8 +77,9 @@ function startServer() {
         const headers = {
             'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
             'Content-Length': body.length,
-            'Cache-Control': 'no-store',
+            'Cache-Control': staticHost ? 'max-age=600' : 'no-store',
         };
+        if (staticHost) headers['Last-Modified'] = fs.statSync(file).mtime.toUTCString();
         if (isolated) {
             headers['Cross-Origin-Opener-Policy'] = 'same-origin';
             headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
@@ -389,8 +394,8 @@ const commands = {
         const handle = await page.waitForFunction(expr, {timeout: timeoutMs, polling: 50});
         return handle.jsonValue();
     },
-    click: async ({selector}) => {
-        await page.click(selector);
+    click: async ({selector, count = 1, button = 'left'}) => {
+        await page.click(selector, {count, button});
         return true;
     },
     // A click at a point of the game's picture, in the picture's pixels,
@@ -403,9 +408,12 @@ const commands = {
     },
     // A finger on an element's centre or on a point of the game's picture
     // (in the picture's pixels), resting holdMs (0: down and up at once).
-    tap: async ({selector, x, y, holdMs = 0}) => {
+    // With pageX and pageY, a point of the page's viewport in CSS pixels.
+    tap: async ({selector, x, y, pageX, pageY, holdMs = 0}) => {
         let at;
-        if (selector) {
+        if (pageX !== undefined) {
+            at = {x: pageX, y: pageY};
+        } else if (selector) {
             const r = await page.$eval(selector, (e) => {
                 const b = e.getBoundingClientRect();
                 return {x: b.left + b.width / 2, y: b.top + b.height / 2};
@@ -445,8 +453,35 @@ const commands = {
         await page.keyboard.up(name);
         return true;
     },
+    // A key pressed or let go alone, by its X keysym name.
+    keyDown: async ({key}) => {
+        await page.keyboard.down(kKeys[key] || key);
+        return true;
+    },
+    keyUp: async ({key}) => {
+        await page.keyboard.up(kKeys[key] || key);
+        return true;
+    },
+    // An element as the browser's accessibility tree gives it to a screen
+    // reader: its role, name and description.
+    accessible: async ({selector}) => {
+        const element = await page.$(selector);
+        if (!element) throw new Error(`no ${selector} on the page`);
+        const node = await page.accessibility.snapshot({root: element, interestingOnly: false});
+        return node ? {role: node.role, name: node.name ?? '', description: node.description ?? ''} : null;
+    },
     shot,
     canvasBox,
+    // One command of the DevTools protocol on the page (an emulated
+    // screen's safe area, the app manifest as the browser reads it).
+    devtools: async ({method, params = {}}) => {
+        const session = await page.createCDPSession();
+        try {
+            return await session.send(method, params);
+        } finally {
+            await session.detach();
+        }
+    },
     cpu: async () => browserCpuSeconds(),
     bare: async () => {
         if (page) await page.close();

@@ -89,6 +89,8 @@ TEST_P(BrowserFailureTest, SaysWhyInThePage)
     std::string said = page.eval(kFailedText).get<std::string>();
     EXPECT_EQ(page.eval("document.documentElement.dataset.failed"), f.cause) << said;
     for (const char* word : f.words) EXPECT_NE(said.find(word), std::string::npos) << "\"" << word << "\" in: " << said;
+    std::string announced = page.eval("document.getElementById('announce').textContent").get<std::string>();
+    EXPECT_NE(announced.find(f.words[0]), std::string::npos) << "not said to a screen reader: \"" << announced << "\"";
     EXPECT_EQ(said.find("no WebGL"), std::string::npos) << said;
     EXPECT_EQ(page.eval("getComputedStyle(document.getElementById('loading')).display === 'none'"
                         " || document.getElementById('screen').hidden"),
@@ -148,6 +150,81 @@ TEST_F(BrowserGameTest, LostPictureComesBackWhereItWas)
     ASSERT_TRUE(pressUntil("space", [&](const Snapshot& s) { return countBudgetBars(s) == bars - 1; }))
         << "no piece placed after the picture came back";
     ASSERT_TRUE(pressUntil("Return", looksLikeDriving)) << "no drive after the picture came back";
+}
+
+namespace {
+
+// What the live region has said, each text as it was put there (kept by
+// the test from the time kHearAnnouncements was run).
+const char* const kHearAnnouncements =
+    "window.glidonautSaid = []; (() => { const live = document.getElementById('announce');"
+    " new MutationObserver(() => window.glidonautSaid.push(live.textContent))"
+    ".observe(live, {childList: true, characterData: true, subtree: true}); return true; })()";
+const char* const kAnnounced = "window.glidonautSaid";
+
+std::string saidAloud(const char* words)
+{
+    return std::string("window.glidonautSaid.some((t) => t.includes('") + words + "'))";
+}
+
+}  // namespace
+
+// For a screen reader: the canvas is named after the game and described in
+// a few words; the lost picture, the advice to reload once it has stayed
+// lost for a few seconds, and the end are said in the page's live region.
+// The page's texts take neither a double-click's selection nor a right
+// click's menu.
+TEST_F(BrowserGameTest, ScreenReadersHearTheGameAndItsMessages)
+{
+    ASSERT_TRUE(openAtQuestion());
+    ASSERT_TRUE(page.click("#question-title", 2)) << page.error;
+    EXPECT_EQ(page.eval("String(window.getSelection())"), "") << "a double-click selected the question's title";
+    page.eval("window.glidonautMenuRefused = null; window.addEventListener('contextmenu',"
+              " (e) => { window.glidonautMenuRefused = e.defaultPrevented; })");
+    ASSERT_TRUE(page.click("#question-text", 1, "right")) << page.error;
+    EXPECT_EQ(page.eval("window.glidonautMenuRefused"), true) << "a right click on the question opens a menu";
+
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << keepPicture(menu);
+    nlohmann::json canvas = page.call({{"cmd", "accessible"}, {"selector", "#canvas"}});
+    ASSERT_TRUE(canvas.is_object()) << page.error;
+    EXPECT_EQ(canvas["name"], "Glidonaut") << canvas.dump();
+    std::string description = canvas["description"].get<std::string>();
+    EXPECT_NE(description.find("track"), std::string::npos) << canvas.dump();
+    EXPECT_LT(description.size(), 400u) << "not a short description";
+    EXPECT_EQ(page.eval("document.getElementById('announce').getAttribute('aria-live')"), "assertive");
+    ASSERT_EQ(page.eval(kHearAnnouncements), true) << page.error;
+
+    double lostAt = page.eval("performance.now()").get<double>();
+    ASSERT_EQ(page.eval("window.glidonautLoss = document.getElementById('canvas').getContext('webgl')"
+                        ".getExtension('WEBGL_lose_context'); window.glidonautLoss.loseContext(); true"),
+              true)
+        << page.error;
+    ASSERT_TRUE(page.waitFor(saidAloud("picture was lost"), kSettleMs))
+        << "the lost picture was not said: " << page.eval(kAnnounced).dump();
+    EXPECT_EQ(page.eval("window.glidonautSaid.find((t) => t.includes('picture was lost')).includes('reload')"), false)
+        << "the advice to reload was said with the loss: " << page.eval(kAnnounced).dump();
+    ASSERT_TRUE(page.waitFor("!document.getElementById('waiting-long').hidden", kSettleMs))
+        << "a picture still lost does not say to reload";
+    double advisedAt = page.eval("performance.now()").get<double>();
+    EXPECT_GE(advisedAt - lostAt, 4000) << "the advice to reload came before the few seconds";
+    EXPECT_EQ(page.eval(saidAloud("reload the page")), true)
+        << "the advice to reload was not said: " << page.eval(kAnnounced).dump();
+    EXPECT_EQ(page.eval("document.getElementById('waiting').innerText.includes('reload the page')"), true);
+
+    ASSERT_EQ(page.eval("window.glidonautLoss.restoreContext(); true"), true) << page.error;
+    ASSERT_TRUE(page.waitFor("document.getElementById('waiting').hidden", kSettleMs)) << "the picture is not back";
+    Snapshot back = waitForPicture(looksLikeMenu);
+    ASSERT_TRUE(looksLikeMenu(back)) << keepPicture(back);
+    bool ended = false;
+    for (int hold : kHoldMs) {
+        ASSERT_TRUE(page.press("Escape", hold)) << page.error;
+        if ((ended = page.waitFor(kEnded, kSettleMs / 2))) break;
+    }
+    ASSERT_TRUE(ended) << "Escape on the menu did not end the game";
+    EXPECT_TRUE(page.waitFor(saidAloud("The game has ended"), kSettleMs))
+        << "the end was not said: " << page.eval(kAnnounced).dump();
 }
 
 namespace {
@@ -219,10 +296,130 @@ TEST(BrowserOfflineTest, SecondVisitPlaysWithoutTheNetwork)
     worker.replace(name, cacheName.size(), "glidonaut-rebuilt");
     std::ofstream(game / "service-worker.js", std::ios::binary) << worker;
 
+    // The next visit online finds the rebuilt page and says so; the one
+    // after plays it.
+    ASSERT_TRUE(page.call({{"cmd", "reload"}}) != nullptr) << page.error;
+    EXPECT_TRUE(page.waitFor("document.documentElement.dataset.updateReady === '1'", kLoadMs))
+        << "the next visit online did not find the rebuilt page";
     ASSERT_TRUE(page.call({{"cmd", "reload"}}) != nullptr) << page.error;
     EXPECT_TRUE(page.waitFor("!!document.querySelector('meta[name=rebuilt]')", kLoadMs))
-        << "the next visit online did not get the rebuilt page";
+        << "the visit after did not get the rebuilt page";
     EXPECT_TRUE(page.waitFor("caches.keys().then((n) => n.length === 1 && n[0] === 'glidonaut-rebuilt')", kLoadMs))
         << "the rebuilt worker's cache did not replace the old one: " << page.eval("caches.keys()").dump();
+    page.stop();
+}
+
+namespace {
+
+// The build's own files in a folder beside the test's copy: another build
+// of the game (its page and its script marked "B"), with the worker the
+// build writes for it.
+void makeBuildB(const fs::path& from, const fs::path& into)
+{
+    fs::remove_all(into);
+    fs::create_directories(into);
+    for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), into / entry.path().filename());
+    std::string html = readAll(into / "index.html");
+    size_t title = html.find("<title>Glidonaut</title>");
+    ASSERT_NE(title, std::string::npos);
+    html.insert(title, "<meta name=\"build\" content=\"B\">");
+    std::ofstream(into / "index.html", std::ios::binary) << html;
+    std::ofstream(into / "glidonaut.js", std::ios::binary | std::ios::app) << "\n// build B\n";
+    std::string command = std::string("\"") + GLIDONAUT_CMAKE + "\" -DFOLDER=\"" + into.string() +
+                          "\" -DTEMPLATE=\"" + GLIDONAUT_SOURCE_DIR + "/web/service-worker.js\" -P \"" +
+                          GLIDONAUT_SOURCE_DIR + "/web/service_worker.cmake\"";
+    ASSERT_EQ(system(command.c_str()), 0) << command;
+}
+
+const char* const kBuildB = "(document.querySelector('meta[name=build]') || {}).content === 'B'";
+
+}  // namespace
+
+// A new version put on a plain static host, which lets the browser keep
+// its files for ten minutes: the visit after the change (a new tab) plays
+// the version it has, finds the new one and says so in one line; the
+// line's button plays the new one at once, script and all, and so does
+// the next visit; offline that is what plays.
+TEST(BrowserUpdateTest, NextVisitFindsANewVersionOnAStaticHost)
+{
+    PageCopy copy(fs::path(kWebFolder).parent_path() / "web", "games/glidonaut", {});
+    fs::path game = copy.root / "games/glidonaut";
+    fs::path buildB = copy.root / "build-b";
+    makeBuildB(game, buildB);
+    BrowserPage page;
+    page.driverFlags = {"--static-host"};
+    ASSERT_TRUE(page.start(copy.root.string())) << page.error;
+    ASSERT_TRUE(page.open("games/glidonaut/")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    ASSERT_TRUE(page.waitFor(kControlled, kLoadMs)) << "no service worker took the page: " << page.error;
+    ASSERT_TRUE(page.waitFor(kCachedWholly, kLoadMs)) << "the build's files are not all kept";
+    EXPECT_EQ(page.eval("document.getElementById('update').hidden"), true) << "a first visit says it has a new version";
+
+    for (const auto& entry : fs::directory_iterator(buildB))
+        fs::copy_file(entry.path(), game / entry.path().filename(), fs::copy_options::overwrite_existing);
+
+    ASSERT_TRUE(page.open("games/glidonaut/")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    EXPECT_EQ(page.eval(kBuildB), false) << "the visit mixes in the new version's page";
+    ASSERT_TRUE(page.waitFor("document.documentElement.dataset.updateReady === '1'", kLoadMs))
+        << "the visit after the change did not find the new version";
+    std::string line = page.eval("(() => { const u = document.getElementById('update');"
+                                 " return u.getClientRects().length > 0 ? u.innerText : ''; })()")
+                           .get<std::string>();
+    EXPECT_NE(line.find("new version"), std::string::npos) << "the page does not say so: \"" << line << "\"";
+    Snapshot none;
+    EXPECT_TRUE(page.click("#no")) << page.error;
+    EXPECT_TRUE(pollUntil([&] { return looksLikeMenu(none = page.canvas()); }, kAppearMs, 40))
+        << "the old version does not play on: " << keepPicture(none);
+
+    ASSERT_TRUE(page.click("#update-now")) << page.error;
+    EXPECT_TRUE(pollUntil([&] { return page.eval(kBuildB) == true; }, kLoadMs, 100))
+        << "the next start did not play the new version";
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    EXPECT_EQ(page.eval("fetch('glidonaut.js').then((r) => r.text()).then((t) => t.includes('// build B'))"), true)
+        << "the new version's page runs another script";
+    EXPECT_EQ(page.eval("document.getElementById('update').hidden"), true);
+
+    ASSERT_TRUE(page.open("games/glidonaut/")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    EXPECT_EQ(page.eval(kBuildB), true) << "the next visit did not play the new version";
+
+    ASSERT_TRUE(page.call({{"cmd", "offline"}, {"on", true}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.call({{"cmd", "reload"}}) != nullptr) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << "offline, the page did not come back";
+    EXPECT_EQ(page.eval(kBuildB), true) << "offline, another version plays";
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    Snapshot menu;
+    EXPECT_TRUE(pollUntil([&] { return looksLikeMenu(menu = page.canvas()); }, kAppearMs, 40))
+        << "offline, the new version never showed its menu: " << keepPicture(menu);
+    ASSERT_TRUE(page.call({{"cmd", "offline"}, {"on", false}}) != nullptr) << page.error;
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
+    page.stop();
+}
+
+// Installed from a sub-path of a host, the app opens at that sub-path, as
+// the browser reads the manifest (its start and its scope), and plays.
+TEST(BrowserInstallTest, AppFromASubPathStartsThere)
+{
+    PageCopy copy(fs::path(kWebFolder).parent_path() / "web", "games/glidonaut", {});
+    BrowserPage page;
+    ASSERT_TRUE(page.start(copy.root.string())) << page.error;
+    ASSERT_TRUE(page.open("games/glidonaut/")) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << page.error;
+    nlohmann::json read = page.call({{"cmd", "devtools"}, {"method", "Page.getAppManifest"}});
+    ASSERT_TRUE(read.is_object() && read.contains("manifest")) << page.error << " " << read.dump();
+    EXPECT_EQ(read["errors"].size(), 0u) << read["errors"].dump();
+    std::string start = read["manifest"].value("startUrl", "");
+    EXPECT_EQ(start, page.origin + "/games/glidonaut/");
+    EXPECT_EQ(read["manifest"].value("scope", ""), page.origin + "/games/glidonaut/");
+    ASSERT_EQ(start.rfind(page.origin + "/", 0), 0u) << start;
+
+    ASSERT_TRUE(page.open(start.substr(page.origin.size() + 1))) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << "the app's start shows no game";
+    ASSERT_TRUE(page.click("#no")) << page.error;
+    Snapshot menu;
+    EXPECT_TRUE(pollUntil([&] { return looksLikeMenu(menu = page.canvas()); }, kAppearMs, 40))
+        << "the app's start never showed the menu: " << keepPicture(menu);
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
     page.stop();
 }

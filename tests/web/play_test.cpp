@@ -155,6 +155,13 @@ TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
             intro = waitForPicture(looksLikeIntro, kSettleMs / 3);
         }
         ASSERT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(intro);
+        // Full screen's Escape is the browser's, which leaves it (see
+        // BrowserEscapeTest); in the window Escape is the game's.
+        if (c.fullScreen) {
+            ASSERT_TRUE(page.press("Escape")) << page.error;
+            page.eval("document.exitFullscreen().then(() => true)");
+            ASSERT_TRUE(page.waitFor("!document.fullscreenElement", kSettleMs)) << page.error;
+        }
         ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
         Snapshot back = waitForPicture(showsStageFive);
         EXPECT_TRUE(showsStageFive(back)) << "the click started another stage than 5: " << keepPicture(back);
@@ -350,6 +357,89 @@ TEST_F(BrowserGameTest, StageFromMenuToDriveAndToTheEnd)
     ASSERT_TRUE(page.call({{"cmd", "reload"}}) != nullptr) << page.error;
     EXPECT_TRUE(page.waitFor(kQuestionShown, kLoadMs)) << "a reload did not ask the question again";
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "");
+}
+
+namespace {
+
+bool showsStageTwoSelected(const Snapshot& s)
+{
+    return looksLikeMenu(s) && rowPentagonAt(s, 200) && rowPentagonAt(s, 600) && !rowPentagonAt(s, 400);
+}
+
+const char* const kFullScreen = "!!document.fullscreenElement";
+const char* const kNotFullScreen = "!document.fullscreenElement";
+
+class BrowserEscapeTest : public BrowserGameTest {
+protected:
+    int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
+
+    // 120 more of the game's frames, 6 ms of its time each at least: more
+    // than the 500 ms of the fade that ends the game.
+    bool moreFrames()
+    {
+        int frames = framesRun();
+        return page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(frames + 120),
+                            kSettleMs);
+    }
+
+    // Full screen entered again, as by a click of the player's.
+    bool enterFullScreen()
+    {
+        page.eval("document.getElementById('screen').requestFullscreen().then(() => true)");
+        return page.waitFor(kFullScreen, kSettleMs);
+    }
+
+    // One Escape, short, in full screen: the browser leaves full screen
+    // with it, and the game goes on as it was. The keys of the DevTools
+    // protocol reach the page, not the browser's own handling of Escape,
+    // so the test leaves full screen for the browser, after the page has
+    // had the key, as the browser does.
+    void escapeLeavesFullScreenOnly(const std::function<bool(const Snapshot&)>& stays, const char* what)
+    {
+        ASSERT_EQ(page.eval(kFullScreen), true);
+        ASSERT_TRUE(page.press("Escape")) << page.error;
+        page.eval("document.exitFullscreen().then(() => true)");
+        ASSERT_TRUE(page.waitFor(kNotFullScreen, kSettleMs)) << page.error;
+        ASSERT_TRUE(moreFrames()) << page.error;
+        EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "Escape ended the game";
+        Snapshot after = picture();
+        EXPECT_TRUE(stays(after)) << "the game took the browser's Escape " << what << ": " << keepPicture(after);
+    }
+};
+
+}  // namespace
+
+// In full screen an Escape is the browser's: it leaves full screen, and
+// the game does not take it as its own, in a level (which would go back
+// to the menu) nor on the menu (which would end the game, its stage
+// results with it). Out of full screen Escape is the game's again. When
+// the game ends while the page is in full screen, the page leaves it.
+TEST_F(BrowserEscapeTest, InFullScreenEscapeOnlyLeavesIt)
+{
+    ASSERT_TRUE(openAtMenu(nlohmann::json::object(), true));
+    ASSERT_TRUE(pressUntil("Right", showsStageTwoSelected)) << "Right did not select stage 2";
+    ASSERT_TRUE(pressUntil("space", looksLikeIntro)) << "Space on the menu did not start a level";
+    escapeLeavesFullScreenOnly(looksLikeIntro, "in a level");
+    ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape in the window did not lead back to the menu";
+
+    ASSERT_TRUE(enterFullScreen()) << page.error;
+    escapeLeavesFullScreenOnly(showsStageTwoSelected, "on the menu");
+
+    // Escape on the menu in the window ends the game; full screen entered
+    // during its fade out is left at the end. The game's frames are held
+    // so that the fade cannot end before the page is in full screen.
+    page.eval("window.glidonautTestFrames.allowed = 0; window.glidonautTestFrames.held = true");
+    const char* framesRan = "window.glidonautTestFrames.allowed === 0";
+    ASSERT_TRUE(page.call({{"cmd", "keyDown"}, {"key", "Escape"}}) != nullptr) << page.error;
+    page.eval("window.glidonautTestFrames.allowed = 4");
+    ASSERT_TRUE(page.waitFor(framesRan, kSettleMs)) << page.error;
+    ASSERT_TRUE(page.call({{"cmd", "keyUp"}, {"key", "Escape"}}) != nullptr) << page.error;
+    page.eval("window.glidonautTestFrames.allowed = 4");
+    ASSERT_TRUE(page.waitFor(framesRan, kSettleMs)) << page.error;
+    ASSERT_TRUE(enterFullScreen()) << page.error;
+    page.eval("window.glidonautTestFrames.held = false");
+    ASSERT_TRUE(page.waitFor(kEnded, kSettleMs)) << "Escape on the menu in the window did not end the game";
+    EXPECT_TRUE(page.waitFor(kNotFullScreen, kSettleMs)) << "the page stays in full screen after the end";
 }
 
 // The zip is the whole game for any static host: unpacked as it is into an

@@ -324,3 +324,179 @@ INSTANTIATE_TEST_SUITE_P(EachDensity, BrowserDensityTest, ::testing::Values(2, 3
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Density" + std::to_string(info.param);
                          });
+
+namespace {
+
+// A place on the picture in the picture's pixels, and a finger's offset
+// from it in CSS pixels of the page.
+struct FingerCase {
+    const char* name;
+    double x, y;             // the target's centre on the picture
+    double offsetX, offsetY; // where the finger lands from it, CSS px
+    const char* picks;       // "stage 2", "stage 5", "random" or "nothing"
+};
+
+const double kRandomButtonX = (642 + 795) / 2.0, kRandomButtonY = (575 + 595) / 2.0;
+
+class BrowserFingerTest : public BrowserGameTest {
+protected:
+    int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
+
+    // The menu stays as it is for 120 of the game's frames, each of them
+    // 6 ms at least: longer than any change of screen takes to begin.
+    bool menuStays()
+    {
+        int frames = framesRun();
+        EXPECT_TRUE(page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(frames + 120),
+                                 kSettleMs))
+            << page.error;
+        Snapshot after = picture();
+        EXPECT_TRUE(looksLikeMenu(after)) << "the menu is gone: " << keepPicture(after);
+        return looksLikeMenu(after);
+    }
+
+    bool tapAtPagePoint(double x, double y)
+    {
+        page.call({{"cmd", "tap"}, {"pageX", x}, {"pageY", y}, {"holdMs", 0}});
+        return page.error.empty();
+    }
+};
+
+}  // namespace
+
+// On a 360 x 640 phone the picture is 360 CSS px wide, a stage's square 18
+// px across and the random button 9 px high. A finger that lands within
+// about 24 CSS px of a stage's centre, or within 48 px high of the random
+// button, picks it, where the picture's exact squares (the mouse's) would
+// miss by far; a finger far from them all picks nothing. The question's
+// No answers a finger 24 px below its centre, 11 px below the button drawn
+// (farther than Chromium's own fuzzy aiming of a tap reaches). The
+// page has kept the level's buttons' room from the start: the first touch
+// does not move the picture.
+TEST_F(BrowserFingerTest, AFingerNearATargetPicksIt)
+{
+    ASSERT_TRUE(openAtQuestion({{"width", 360}, {"height", 640}, {"scale", 2}, {"touch", true}}));
+    Box before = boxOf(page, "#canvas");
+    Box no = boxOf(page, "#no");
+    ASSERT_TRUE(tapAtPagePoint(no.left + no.width / 2, no.top + no.height / 2 + 24)) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << "a finger just below No did not answer it: " << keepPicture(menu);
+    EXPECT_EQ(page.eval("!!document.fullscreenElement"), false) << "the finger answered Yes";
+    Box after = boxOf(page, "#canvas");
+    EXPECT_EQ(page.eval("document.documentElement.classList.contains('touched')"), true);
+    EXPECT_NEAR(after.left, before.left, 0.01) << "the first touch moved the picture";
+    EXPECT_NEAR(after.top, before.top, 0.01) << "the first touch moved the picture";
+    EXPECT_NEAR(after.width, before.width, 0.01) << "the first touch resized the picture";
+    ASSERT_NEAR(after.width, 360, 0.5);
+
+    const double perCssPixel = 800 / after.width;
+    const FingerCase cases[] = {
+        {"right of stage 2 and above it", 157, 232, 16, -12, "stage 2"},
+        {"below stage 5", 642, 232, 0, 20, "stage 5"},
+        {"above the random button", kRandomButtonX, kRandomButtonY, 0, -20, "random"},
+        {"far right of stage 1", 100, 349, 40, 0, "nothing"},
+    };
+    for (const FingerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = int(c.x + c.offsetX * perCssPixel), y = int(c.y + c.offsetY * perCssPixel);
+        ASSERT_TRUE(page.tapAt(x, y)) << page.error;
+        std::string picks = c.picks;
+        if (picks == "nothing") {
+            menuStays();
+            continue;
+        }
+        Snapshot intro = waitForPicture(looksLikeIntro);
+        ASSERT_TRUE(looksLikeIntro(intro)) << "the finger at (" << x << ", " << y << ") picked nothing: "
+                                           << keepPicture(intro);
+        ASSERT_TRUE(pressUntil("Escape", looksLikeMenu));
+        if (picks == "stage 2") {
+            Snapshot back = waitForPicture(showsStageTwo);
+            EXPECT_TRUE(showsStageTwo(back)) << "another stage than 2: " << keepPicture(back);
+        } else if (picks == "stage 5") {
+            Snapshot back = waitForPicture(showsStageFive);
+            EXPECT_TRUE(showsStageFive(back)) << "another stage than 5: " << keepPicture(back);
+        }
+    }
+}
+
+// The mouse keeps the game's exact squares: a click two pixels right of
+// stage 2's square, where a finger would pick the stage, picks nothing.
+TEST_F(BrowserFingerTest, TheMouseKeepsTheExactSquares)
+{
+    ASSERT_TRUE(openAtMenu());
+    ASSERT_TRUE(page.clickAt(157 + 22, 232)) << page.error;
+    menuStays();
+    Snapshot menu = picture();
+    EXPECT_FALSE(showsStageTwo(menu)) << "the click beside stage 2 chose it: " << keepPicture(menu);
+}
+
+// Sideways on a notched phone (844 x 390, the notch's 47 px on both sides
+// and the home indicator's 21 px at the bottom, emulated by the browser's
+// own safe-area override) the picture and the level's buttons stay within
+// the safe area, the picture as large as the rest holds.
+TEST_F(BrowserFingerTest, PictureAndButtonsKeepClearOfTheNotch)
+{
+    ASSERT_TRUE(openAtQuestion({{"width", 844}, {"height", 390}, {"scale", 3}, {"touch", true}}));
+    nlohmann::json insets = {{"top", 0}, {"left", 47}, {"right", 47}, {"bottom", 21}};
+    ASSERT_TRUE(page.call({{"cmd", "devtools"},
+                           {"method", "Emulation.setSafeAreaInsetsOverride"},
+                           {"params", {{"insets", insets}}}}) != nullptr)
+        << page.error;
+    Box safe;
+    safe.left = 47, safe.top = 0, safe.width = 844 - 94, safe.height = 390 - 21;
+    ASSERT_TRUE(page.waitFor("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                             " return r.bottom <= 369.5 && r.left >= 46.5; })()",
+                             kSettleMs))
+        << "the picture does not keep clear of the safe area: " << boxOf(page, "#canvas").left << ","
+        << boxOf(page, "#canvas").top << " " << boxOf(page, "#canvas").width << " x "
+        << boxOf(page, "#canvas").height;
+    ASSERT_TRUE(page.tap("#no")) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << keepPicture(menu);
+    Box canvas = boxOf(page, "#canvas");
+    EXPECT_TRUE(inside(canvas, safe)) << canvas.left << "," << canvas.top << " " << canvas.width << " x "
+                                      << canvas.height;
+    EXPECT_NEAR(canvas.height, 369, 0.5) << "the picture is not as large as the safe area holds";
+
+    ASSERT_TRUE(page.tapAt(157, 232)) << page.error;
+    Snapshot intro = waitForPicture(looksLikeIntro);
+    ASSERT_TRUE(looksLikeIntro(intro)) << keepPicture(intro);
+    for (const char* button : {"#drive", "#again", "#back"}) {
+        Box b = boxOf(page, button);
+        EXPECT_TRUE(inside(b, safe)) << button << " at " << b.left << "," << b.top << " lies in the notch";
+        EXPECT_FALSE(b.overlaps(canvas)) << button << " lies on the picture";
+    }
+}
+
+namespace {
+
+class BrowserTabletTest : public BrowserTouchTest {};
+
+}  // namespace
+
+// On a tablet in full screen, upright and sideways, each of the level's
+// buttons takes its finger and does what it says (Drive drives, Start
+// again goes back to building, Menu leads to the menu) without a word on
+// the console: a touch the browser will not let the page cancel is left
+// alone, not refused with "Ignored attempt to cancel a touchstart…",
+// which the fixture counts as a failure.
+TEST_P(BrowserTabletTest, PageButtonsTakeFingersQuietly)
+{
+    const Phone& tablet = GetParam();
+    ASSERT_TRUE(openAtQuestion({{"width", tablet.width}, {"height", tablet.height}, {"scale", 2}, {"touch", true}}));
+    ASSERT_TRUE(page.tap("#yes", tablet.holdMs)) << page.error;
+    Snapshot menu = waitForPicture(looksLikeMenu, kAppearMs);
+    ASSERT_TRUE(looksLikeMenu(menu)) << "the menu never showed: " << keepPicture(menu);
+    ASSERT_EQ(page.eval("!!document.fullscreenElement"), true);
+
+    ASSERT_TRUE(tapUntil(kStageTwoX, kStageY, looksLikeIntro)) << "a tap on stage 2 did not start it";
+    ASSERT_TRUE(tapUntil(kOpenX, kOpenY, looksLikeBuild)) << "a tap did not leave the introduction";
+    ASSERT_TRUE(tapButtonUntil("#drive", looksLikeDriving)) << "the Drive button did not start the drive";
+    ASSERT_TRUE(tapButtonUntil("#again", looksLikeBuild)) << "the Start again button did not stop the drive";
+    ASSERT_TRUE(tapButtonUntil("#back", looksLikeMenu)) << "the Menu button did not lead back to the menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTablet, BrowserTabletTest,
+                         ::testing::Values(Phone{"UprightTapsOfNoTime", 768, 1024, 0},
+                                           Phone{"SidewaysTapsResting", 1024, 768, 150}),
+                         [](const ::testing::TestParamInfo<Phone>& info) { return std::string(info.param.name); });

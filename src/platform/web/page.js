@@ -54,8 +54,23 @@ mergeInto(LibraryManager.library, {
     touches: {},        // what each finger on the picture pressed
     spaceFingers: 0,
 
+    // A finger on the menu aims at the stage or the button it is nearest
+    // to (see fingers.cpp): within 24 CSS px of a stage's centre, and the
+    // random button answering 48 CSS px high, however small the picture
+    // is shown. The mouse keeps the game's own exact squares.
+    kFingerReach: 24,
+    kFingerTargetHigh: 48,
+    aimFinger: function(p) {
+      var rect = document.getElementById('canvas').getBoundingClientRect();
+      var perCssPixel = rect.width > 0 ? 800 / rect.width : 1;
+      var aimed = Module['_webAimFinger'](p[0], p[1], WebPage.kFingerReach * perCssPixel,
+                                          WebPage.kFingerTargetHigh * perCssPixel);
+      return [Math.floor(aimed / 1024), aimed % 1024];
+    },
+
     touchDown: function(touch) {
       var meaning = WebPage.touchMeaning, p = WebPage.pictureXY(touch);
+      if (meaning === 1) p = WebPage.aimFinger(p);
       WebPage.touches[touch.identifier] = meaning;
       if (meaning === 1) {
         WebPage.push(3, p[0], p[1], 0, false);
@@ -67,7 +82,7 @@ mergeInto(LibraryManager.library, {
 
     touchMove: function(touch) {
       if (WebPage.touches[touch.identifier] !== 1) return;
-      var p = WebPage.pictureXY(touch);
+      var p = WebPage.aimFinger(WebPage.pictureXY(touch));
       WebPage.push(3, p[0], p[1], 0, false);
     },
 
@@ -76,7 +91,7 @@ mergeInto(LibraryManager.library, {
       var meaning = WebPage.touches[touch.identifier];
       delete WebPage.touches[touch.identifier];
       if (meaning === 1) {
-        var p = WebPage.pictureXY(touch);
+        var p = WebPage.aimFinger(WebPage.pictureXY(touch));
         WebPage.push(5, 1, p[0], p[1], true);
       } else if (meaning === 2 && --WebPage.spaceFingers === 0) {
         WebPage.push(2, 2, 0, 0, true);
@@ -106,11 +121,34 @@ mergeInto(LibraryManager.library, {
         button.addEventListener('pointerup', release);
         button.addEventListener('pointercancel', release);
         button.addEventListener('pointerleave', release);
-        // No mouse events follow a finger, and no menu or selection.
-        button.addEventListener('touchstart', function(event) { event.preventDefault(); },
-                                {passive: false});
+        // No mouse events follow a finger (the pointerdown above says so),
+        // and the stylesheet's touch-action keeps the browser's gestures
+        // off the buttons; a touch the browser has made uncancelable is
+        // left alone rather than refused with a console warning.
+        button.addEventListener('touchstart', WebPage.refuseTouch, {passive: false});
         button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
       })(buttons[i]);
+    },
+
+    refuseTouch: function(event) {
+      if (event.cancelable) event.preventDefault();
+    },
+
+    // In full screen Escape is the browser's: every browser leaves full
+    // screen with it, and the game, which would take the same press as
+    // its own Escape (and end on the menu), must not see it. Its release
+    // goes with it. Out of full screen Escape is the game's again.
+    escapeForBrowser: false,
+    browserTakesKey: function(event, key) {
+      if (key !== 1) return false;
+      if (event.type === 'keydown') {
+        if (event.repeat) return WebPage.escapeForBrowser;
+        WebPage.escapeForBrowser = !!document.fullscreenElement;
+        return WebPage.escapeForBrowser;
+      }
+      var taken = WebPage.escapeForBrowser;
+      WebPage.escapeForBrowser = false;
+      return taken;
     },
 
     // DOM buttons count from 0 (left, middle, right), SDL's from 1.
@@ -120,14 +158,14 @@ mergeInto(LibraryManager.library, {
       var canvas = document.getElementById('canvas');
       window.addEventListener('keydown', function(event) {
         var key = WebPage.keyOf(event);
-        if (key < 0 || WebPage.over) return;
+        if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         if (event.repeat) return;
         WebPage.push(1, key, 0, 0, false);
       });
       window.addEventListener('keyup', function(event) {
         var key = WebPage.keyOf(event);
-        if (key < 0 || WebPage.over) return;
+        if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         WebPage.push(2, key, 0, 0, false);
       });
@@ -160,7 +198,7 @@ mergeInto(LibraryManager.library, {
       // made of them by the browser.
       function each(handler) {
         return function(event) {
-          event.preventDefault();
+          WebPage.refuseTouch(event);
           for (var i = 0; i < event.changedTouches.length; i++) handler(event.changedTouches[i]);
         };
       }
@@ -205,19 +243,22 @@ mergeInto(LibraryManager.library, {
 
     // The canvas in full screen: the page's screen element takes the whole
     // display and the stylesheet scales the 4:3 picture into it between
-    // black bars. Escape is kept for the game where the browser offers
-    // the keyboard lock (Chromium); elsewhere it leaves full screen.
+    // black bars. Escape leaves it, as the browser says it does. A phone
+    // is asked to turn to landscape where its browser can lock it there.
     enterFullScreen: function() {
       var screen = document.getElementById('screen');
       if (!screen || !screen.requestFullscreen) return;
-      screen.requestFullscreen({navigationUI: 'hide'}).then(function() {
-        if (!navigator.keyboard || !navigator.keyboard.lock) return;
-        navigator.keyboard.lock(['Escape']).catch(function(error) {
-          console.log('Escape stays the browser\'s (' + error.message + '): it leaves full screen');
-        });
-      }, function(error) {
+      screen.requestFullscreen({navigationUI: 'hide'}).then(WebPage.lockLandscape, function(error) {
         console.log('Full screen refused (' + error.message + '); playing in the page');
       });
+    },
+
+    // Where the screen can turn: only a touch screen's (a desktop's
+    // window is not turned), and a refusal changes nothing.
+    lockLandscape: function() {
+      var orientation = window.screen && window.screen.orientation;
+      if (!orientation || !orientation.lock || !(navigator.maxTouchPoints > 0)) return;
+      orientation.lock('landscape').catch(function() {});
     },
   },
 
@@ -338,14 +379,13 @@ mergeInto(LibraryManager.library, {
     document.documentElement.dataset.failedAtMs = Math.round(performance.now());
   },
 
-  // Nothing of the game goes on after its end: full screen and the
-  // keyboard are given back, the sound stops and the page says so.
+  // Nothing of the game goes on after its end: full screen is left, the
+  // sound stops and the page says so.
   webPageEnd__deps: ['$WebPage', '$SDL'],
   webPageEnd: function() {
     WebPage.over = true;
     WebPage.events = [];
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
-    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
     document.getElementById('screen').hidden = true;
     document.getElementById('ended').hidden = false;

@@ -7,6 +7,7 @@ foreach(source
         window.cpp
         page.cpp
         question.cpp
+        fingers.cpp
         gl.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
