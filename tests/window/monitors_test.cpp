@@ -148,7 +148,7 @@ protected:
         std::string sy = std::to_string(int(p.top + 232.5 * p.scale));
         Snapshot intro;
         for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
-            xdotool({"mousemove", sx, sy, "sleep", "0.1", "mousedown", "1", "sleep", "0.12",
+            xdotool({"mousemove", "--screen", std::to_string(DefaultScreen(x.display)), sx, sy, "sleep", "0.1", "mousedown", "1", "sleep", "0.12",
                      "mouseup", "1"});
             pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), a)); }, 3000, 40);
         }
@@ -253,5 +253,39 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ItsMonitorTurnedOff", {"1920x1080+0+0", "1280x1024+1920+0"}, kRight,
                    {"xrandr", "--output", "DUMMY1", "--off"}, kLeft}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// Xvfb with two X screens, 1920 x 1080 and 1280 x 1024, and DISPLAY naming
+// the second: the question and the full-screen game open there, sized for
+// it, and nothing of the game shows on the first.
+TEST_F(MonitorTest, TheSecondXScreenGetsTheGame)
+{
+    ASSERT_TRUE(xvfb.start(1920, 1080, {"-screen", "1", "1280x1024x24"})) << "no display";
+    std::string first = xvfb.name + ".0", second = xvfb.name + ".1";
+    setenv("DISPLAY", second.c_str(), 1);
+    ASSERT_TRUE(x.open()) << "cannot connect to " << second;
+    ASSERT_EQ(DefaultScreen(x.display), 1);
+    XSession other;
+    setenv("DISPLAY", first.c_str(), 1);
+    ASSERT_TRUE(other.open()) << "cannot connect to " << first;
+    setenv("DISPLAY", second.c_str(), 1);
+
+    const Area screen1 = {0, 0, 1280, 1024};
+    ASSERT_TRUE(game.start(DataFolder::Linked)) << "the game did not start";
+    Window dialog = waitForDialog();
+    ASSERT_NE(dialog, 0u) << "no question on screen 1; on screen 0: "
+                          << (other.findWindow(kDialogTitle) ? "the question" : "nothing");
+    Geometry g;
+    EXPECT_TRUE(pollUntil([&] {
+        g = x.geometry(dialog);
+        return g.width > 0 && std::abs(2 * g.x + g.width - 1280) <= 4 && std::abs(2 * g.y + g.height - 1024) <= 4;
+    }, kSettleMs)) << "the question is " << describe(g);
+
+    Window w = answerIntoFullScreenOn(screen1);
+    EXPECT_EQ(other.findWindow(kGameCaption), 0u) << "the game opened on screen 0 too";
+    if (HasFailure() || !w) return;
+    expectMenuOnlyOn(screen1);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive(screen1);
+}
 
 }  // namespace
