@@ -441,8 +441,10 @@ public:
         char path[] = "/tmp/glidonaut-twmrc-XXXXXX";
         int fd = mkstemp(path);
         if (fd < 0) return false;
-        // Xvfb has no fonts beyond its own "fixed".
-        const char text[] = "RandomPlacement\nUsePPosition \"on\"\n"
+        // SDL marks a full-screen window as transient for the root window,
+        // which twm frames with a title bar only when told to. Xvfb has no
+        // fonts beyond its own "fixed".
+        const char text[] = "RandomPlacement\nUsePPosition \"on\"\nDecorateTransients\n"
                             "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
                             "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
         bool written = write(fd, text, sizeof text - 1) == (ssize_t)(sizeof text - 1);

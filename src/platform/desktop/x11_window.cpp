@@ -377,6 +377,16 @@ static void coverArea(Display* display, Window w, const ScreenArea& area)
     XRaiseWindow(display, w);
 }
 
+// Held in a window manager's frame, rather than straight below the root.
+static bool isFramed(Display* display, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
 // The request a window sends to the root window to be made full screen by
 // the window manager.
 static void askForFullScreen(Display* display, Window w)
@@ -504,6 +514,43 @@ void X11ScreenKeeper::followScreen()
     XSetErrorHandler(previous);
 }
 
+// A window manager hands a window that is withdrawn back to the root
+// window; mapped again with override-redirect, it is out of every window
+// manager's reach, and then covers its monitor as on a bare server. The
+// keyboard goes with it, as no window manager gives it to such a window.
+const int kHandBackMs = 1000;
+
+void X11ScreenKeeper::takeOutOfReach()
+{
+    Window root = DefaultRootWindow(display);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+    XUnmapWindow(display, window);
+    XEvent e = {};
+    e.xunmap.type = UnmapNotify;
+    e.xunmap.event = root;
+    e.xunmap.window = window;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(display, False);
+    long long until = steadyMs() + kHandBackMs;
+    while (isFramed(display, window) && steadyMs() < until) usleep(10000);
+    if (isFramed(display, window)) XReparentWindow(display, window, root, area.x, area.y);
+    coverArea(display, window, area);
+    XMapRaised(display, window);
+    XSync(display, False);
+    until = steadyMs() + kHandBackMs;
+    for (;;) {
+        XWindowAttributes a;
+        if ((XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) ||
+            steadyMs() >= until)
+            break;
+        usleep(10000);
+    }
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    outOfReach = true;
+}
+
 // Under a window manager that does full screen, the window is asked for
 // once the manager has taken it in (a request before that goes unheard).
 // Without one, the window takes the whole screen itself. A window that is
@@ -520,19 +567,25 @@ void X11ScreenKeeper::settle()
     lastManager = manager;
 
     bool placed = coversArea(display, window, area) &&
-                  (!managerDoesFullScreen ||
+                  (outOfReach || !managerDoesFullScreen ||
                    hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
     bool acted = false;
     if (placed) {
         attempts = 0;
     } else if (attempts < kMostSettleAttempts) {
-        if (!managerDoesFullScreen) {
+        if (!managerDoesFullScreen || outOfReach) {
             coverArea(display, window, area);
             acted = true;
         } else if (isManaged(display, window)) {
             askForFullScreen(display, window);
             acted = true;
         }
+    } else if (!managerDoesFullScreen && !outOfReach &&
+               (isFramed(display, window) || isManaged(display, window))) {
+        // A window manager without full screen holds the window where it
+        // will, framed: it is taken out of its reach.
+        takeOutOfReach();
+        acted = true;
     }
     if (acted) {
         attempts++;

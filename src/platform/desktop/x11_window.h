@@ -80,13 +80,16 @@ void centreX11Window();
 // window being taken in, let go, moved or resized, and RandR's word that
 // the screen's size or its monitors changed. It then asks the window
 // manager for full screen or, where none does full screen, gives the window
-// the monitor itself.
+// the monitor itself. A window manager that frames the window and will not
+// make it full screen is left out: the window is taken back from it, out
+// of any window manager's reach, and covers the monitor on its own.
 class X11ScreenKeeper {
 public:
     Display* display = nullptr;   // the keeper's own connection
     Window window = 0;
     ScreenArea area;              // the monitor the window covers
     int randrEvents = -1;         // RandR's first event number; -1: no RandR
+    bool outOfReach = false;      // taken from the window managers (override-redirect)
     int attempts = 0;             // settles in a row that left the window off the screen
     Window lastManager = 0;       // the window manager's check window at the last settle
     bool unsettled = false;       // the last settle acted and is to be looked at again
@@ -106,6 +109,7 @@ public:
     // The monitor that holds the middle of the one covered so far, or the
     // chosen one, after the screen has changed.
     void followScreen();
+    void takeOutOfReach();
 };
 
 // Which of the keys the display holds down right now, whichever window
