@@ -148,8 +148,8 @@ protected:
         std::string sy = std::to_string(int(p.top + 232.5 * p.scale));
         Snapshot intro;
         for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
-            xdotool({"mousemove", "--screen", std::to_string(DefaultScreen(x.display)), sx, sy, "sleep", "0.1", "mousedown", "1", "sleep", "0.12",
-                     "mouseup", "1"});
+            xdotool({"mousemove", "--screen", std::to_string(DefaultScreen(x.display)), sx, sy,
+                     "sleep", "0.1", "mousedown", "1", "sleep", "0.12", "mouseup", "1"});
             pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), a)); }, 3000, 40);
         }
         if (!looksLikeIntro(intro))

@@ -151,7 +151,7 @@ static void addLitOutputs(Display* display, int screen, bool primaryOnly, bool s
 
 // The lit monitors, numbered as SDL numbers its displays on X11: the
 // primary monitor of the display's own screen, then every other, screen by
-// screen. Two CRTCs that show one picture are one monitor.
+// screen.
 static std::vector<SdlDisplay> litMonitors(Display* display)
 {
     std::vector<SdlDisplay> found;
@@ -184,6 +184,7 @@ static ScreenArea wholeScreen(Display* display)
     return whole;
 }
 
+// Two CRTCs that show the same part of the screen are one monitor.
 std::vector<ScreenArea> x11Monitors(Display* display)
 {
     std::vector<ScreenArea> monitors;
@@ -411,7 +412,8 @@ static ScreenArea sdlMonitor(Display* display)
     if (!named || !*named) named = getenv("SDL_VIDEO_FULLSCREEN_HEAD");
     std::vector<SdlDisplay> displays = sdlDisplays(display);
     int index = named && *named ? atoi(named) : -1;
-    if (index >= 0 && index < (int)displays.size() && displays[(size_t)index].screen == DefaultScreen(display))
+    if (index >= 0 && index < (int)displays.size() &&
+        displays[(size_t)index].screen == DefaultScreen(display))
         return displays[(size_t)index].area;
     return x11Monitors(display)[(size_t)chosenX11Monitor(display)];
 }
@@ -427,7 +429,8 @@ bool X11ScreenKeeper::start(const X11Window& game)
     XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
     if (hasRandr(display, &randrEvents))
         XRRSelectInput(display, DefaultRootWindow(display),
-                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                           RROutputChangeNotifyMask);
     else
         randrEvents = -1;
     Window root;

@@ -56,7 +56,8 @@ public:
 std::vector<ScreenArea> x11Monitors(Display* display);
 
 // The monitor the game shows on: the one holding the pointer, or else the
-// primary. Its index in x11Monitors.
+// primary, chosen once (for the question) and kept for the game while it
+// stays lit. Its index in x11Monitors.
 int chosenX11Monitor(Display* display);
 
 // Points SDL at the chosen monitor, for the window and for full screen,
