@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -44,8 +45,9 @@ bool XorgDisplay::start(int width, int height, const std::vector<std::string>& m
         reason = "Xorg takes a configuration file of the test's own only from root";
         return false;
     }
-    char pattern[] = "/tmp/glidonaut-xorg-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "glidonaut-xorg-XXXXXX").string();
+    if (!mkdtemp(&pattern[0])) {
         reason = "no folder for Xorg's configuration";
         return false;
     }

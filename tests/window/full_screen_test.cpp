@@ -20,6 +20,7 @@
 #include <thread>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -438,8 +439,9 @@ public:
 
     bool start()
     {
-        char path[] = "/tmp/glidonaut-twmrc-XXXXXX";
-        int fd = mkstemp(path);
+        std::string path =
+            (std::filesystem::temp_directory_path() / "glidonaut-twmrc-XXXXXX").string();
+        int fd = mkstemp(&path[0]);
         if (fd < 0) return false;
         // SDL marks a full-screen window as transient for the root window,
         // which twm frames with a title bar only when told to. Xvfb has no
