@@ -7,6 +7,7 @@ add_executable(window_tests
     window/text_width_test.cpp
     window/opaque_test.cpp
     window/full_screen_test.cpp
+    window/monitors_test.cpp
     window/icon_test.cpp
     window/held_keys_test.cpp
     window/renderer_test.cpp

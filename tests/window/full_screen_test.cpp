@@ -10,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include "menu/stage_table.h"
+
 #include <poll.h>
 
 #include <atomic>
@@ -17,6 +19,8 @@
 #include <mutex>
 #include <thread>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -423,6 +427,98 @@ private:
         return found;
     }
 };
+
+// twm as a child of the test: a window manager that frames every window
+// with a title bar and has no full screen of its own. Its own settings
+// place each new window where it asks to be, as a player's would, rather
+// than leaving it for the pointer to place.
+class Twm {
+public:
+    pid_t pid = -1;
+    std::string settings;
+
+    bool start()
+    {
+        std::string path =
+            (std::filesystem::temp_directory_path() / "glidonaut-twmrc-XXXXXX").string();
+        int fd = mkstemp(&path[0]);
+        if (fd < 0) return false;
+        // SDL marks a full-screen window as transient for the root window,
+        // which twm frames with a title bar only when told to. Xvfb has no
+        // fonts beyond its own "fixed".
+        const char text[] = "RandomPlacement\nUsePPosition \"on\"\nDecorateTransients\n"
+                            "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                            "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+        bool written = write(fd, text, sizeof text - 1) == (ssize_t)(sizeof text - 1);
+        close(fd);
+        settings = path;
+        if (!written) return false;
+        pid_t parent = getpid();
+        pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            dieWithParent(parent);
+            // twm's word on every font it lacks is of no use to the test.
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);
+            execlp("twm", "twm", "-f", settings.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        return true;
+    }
+
+    ~Twm()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!settings.empty()) unlink(settings.c_str());
+    }
+};
+
+// Under twm the game's requests for full screen go unheard, and a move of
+// the window is one of twm's frame, which holds it a title bar lower, its
+// bottom rows off the screen. After its few tries the game takes the window
+// out of twm's hands: it covers the screen with the whole menu, the bottom
+// rows ("Total Progress", the random button) showing, and a click lands
+// where it points.
+TEST_F(FullScreenFixture, CoversTheScreenUnderAWindowManagerWithoutFullScreen)
+{
+    ASSERT_TRUE(xvfb.start(size.width, size.height) && x.open()) << "no display";
+    Twm twm;
+    ASSERT_TRUE(twm.start()) << "cannot start twm";
+    // twm is up once it frames a window of the test's own.
+    Display* d = x.display;
+    Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 40, 40, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    bool framed = pollUntil([&] { return isFramed(d, probe); }, kAppearMs);
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    ASSERT_TRUE(framed) << "twm took no window in";
+
+    ASSERT_TRUE(game.start(DataFolder::Linked)) << "the game did not start";
+    ASSERT_NE(answerQuestion("Return"), 0u) << "no game window";
+    Window w = 0;
+    EXPECT_TRUE(pollUntil([&] {
+        w = x.findWindow(kGameCaption);
+        return w && coversScreen(x.geometry(w), size);
+    }, kSettleMs)) << "the window is " << describe(x.geometry(w)) << ": " << keepPicture(screen());
+    if (HasFailure()) return;
+    focus(x, w);
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    Snapshot menu = waitForScreen(looksLikeMenu);
+    EXPECT_GT(menu.countBelow(20, 578, 160, 593, 190), 10) << "no \"Total Progress\": " << keepPicture(screen());
+    int bottomEdge = 0, columns = 0;
+    for (int column = kRandomButton.left + 8; column < kRandomButton.right - 5; column++, columns++)
+        bottomEdge += menu.darkestLuminance(column, kRandomButton.bottom - 3, column + 1,
+                                            kRandomButton.bottom + 4) < 130;
+    EXPECT_GE(bottomEdge * 10, columns * 9) << "the random button's bottom edge is missing: "
+                                            << keepPicture(screen());
+    expectClickStartsStageFive();
+}
 
 enum class Desktop { Openbox, Bare };
 

@@ -212,6 +212,7 @@ static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* i
     // A display that goes away while the window is up ends the game with
     // its own word on it, as it does once the game has started.
     endOnLostDisplay();
+    pointSdlAtChosenMonitor();
     bool videoWasOn = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!videoWasOn && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
         reason = std::string("no display to ask on: ") + SDL_GetError();

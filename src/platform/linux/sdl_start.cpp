@@ -83,6 +83,7 @@ void tellOnceVideoStarts(const std::string& line)
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
     endOnLostDisplay();
+    pointSdlAtChosenMonitor();
     if (!startSdl()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
     atexit(SDL_Quit);
     if (fellBackOnHiddenVideo()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());

@@ -1,10 +1,15 @@
 #include "platform/linux/x11_window.h"
 
+#include "platform/desktop/display_check.h"
+
 #include <SDL.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include <chrono>
@@ -86,6 +91,174 @@ static Window topLevelOf(Display* display, Window window)
     }
 }
 
+// RandR 1.3 names the primary monitor and reads the monitors without
+// probing them. Its first event number goes into eventBase.
+static bool hasRandr(Display* display, int* eventBase)
+{
+    int events = 0, errors = 0, major = 0, minor = 0;
+    if (!XRRQueryExtension(display, &events, &errors) || !XRRQueryVersion(display, &major, &minor))
+        return false;
+    if (major < 1 || (major == 1 && minor < 3)) return false;
+    if (eventBase) *eventBase = events;
+    return true;
+}
+
+// A monitor: an output lit by a CRTC, on one of the display's screens. SDL
+// counts only those that also say a monitor is connected; the server's
+// word on that may lag behind an output just lit, which shows all the same.
+class SdlDisplay {
+public:
+    int screen = 0;
+    bool connected = false;
+    ScreenArea area;
+};
+
+// Each lit output of the screen, in RandR's order; with primaryOnly only
+// the primary, with skipPrimary all but it.
+static void addLitOutputs(Display* display, int screen, bool primaryOnly, bool skipPrimary,
+                          std::vector<SdlDisplay>& out)
+{
+    Window root = RootWindow(display, screen);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources && resources->noutput == 0) {
+        XRRFreeScreenResources(resources);
+        resources = XRRGetScreenResources(display, root);
+    }
+    if (!resources) return;
+    RROutput primary = XRRGetOutputPrimary(display, RootWindow(display, DefaultScreen(display)));
+    for (int i = 0; i < resources->noutput; i++) {
+        bool isPrimary = screen == DefaultScreen(display) && resources->outputs[i] == primary;
+        if ((primaryOnly && !isPrimary) || (skipPrimary && isPrimary)) continue;
+        XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
+        if (output && output->crtc) {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, output->crtc);
+            if (crtc && crtc->width > 0 && crtc->height > 0) {
+                SdlDisplay d;
+                d.screen = screen;
+                d.connected = output->connection == RR_Connected;
+                d.area.x = crtc->x;
+                d.area.y = crtc->y;
+                d.area.width = (int)crtc->width;
+                d.area.height = (int)crtc->height;
+                out.push_back(d);
+            }
+            if (crtc) XRRFreeCrtcInfo(crtc);
+        }
+        if (output) XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+}
+
+// The lit monitors, numbered as SDL numbers its displays on X11: the
+// primary monitor of the display's own screen, then every other, screen by
+// screen.
+static std::vector<SdlDisplay> litMonitors(Display* display)
+{
+    std::vector<SdlDisplay> found;
+    if (!hasRandr(display, nullptr)) return found;
+    int own = DefaultScreen(display);
+    addLitOutputs(display, own, true, false, found);
+    for (int screen = 0; screen < ScreenCount(display); screen++)
+        addLitOutputs(display, screen, false, true, found);
+    return found;
+}
+
+static std::vector<SdlDisplay> sdlDisplays(Display* display)
+{
+    std::vector<SdlDisplay> connected;
+    for (const SdlDisplay& d : litMonitors(display))
+        if (d.connected) connected.push_back(d);
+    return connected;
+}
+
+static bool sameArea(const ScreenArea& a, const ScreenArea& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+static ScreenArea wholeScreen(Display* display)
+{
+    ScreenArea whole;
+    whole.width = DisplayWidth(display, DefaultScreen(display));
+    whole.height = DisplayHeight(display, DefaultScreen(display));
+    return whole;
+}
+
+// Two CRTCs that show the same part of the screen are one monitor.
+std::vector<ScreenArea> x11Monitors(Display* display)
+{
+    std::vector<ScreenArea> monitors;
+    for (const SdlDisplay& d : litMonitors(display)) {
+        bool seen = false;
+        for (const ScreenArea& m : monitors) seen = seen || sameArea(m, d.area);
+        if (d.screen == DefaultScreen(display) && !seen) monitors.push_back(d.area);
+    }
+    if (monitors.empty()) monitors.push_back(wholeScreen(display));
+    return monitors;
+}
+
+// The monitor chosen when the question was put, for the game after it:
+// SDL may since have held the pointer inside a window of its own.
+static ScreenArea gChosenMonitor;
+static bool gMonitorChosen = false;
+
+// The first monitor in SDL's order is the primary, where one is named.
+int chosenX11Monitor(Display* display)
+{
+    std::vector<ScreenArea> monitors = x11Monitors(display);
+    if (gMonitorChosen)
+        for (size_t i = 0; i < monitors.size(); i++)
+            if (sameArea(monitors[i], gChosenMonitor)) return (int)i;
+    Window root, child;
+    int x = 0, y = 0, windowX, windowY;
+    unsigned mask;
+    int chosen = 0;
+    if (XQueryPointer(display, RootWindow(display, DefaultScreen(display)), &root, &child, &x, &y,
+                      &windowX, &windowY, &mask))
+        for (size_t i = 0; i < monitors.size(); i++)
+            if (monitors[i].contains(x, y)) {
+                chosen = (int)i;
+                break;
+            }
+    gChosenMonitor = monitors[(size_t)chosen];
+    gMonitorChosen = true;
+    return chosen;
+}
+
+// SDL reads the variables once, as video starts. On a display of several
+// X screens SDL counts the monitors of them all, and puts a window on the
+// screen of the first monitor that holds the window's middle: the monitors
+// of another screen, lying at the same places, would take the game's
+// windows there. Told to leave RandR alone, SDL knows only the screen that
+// DISPLAY names.
+void pointSdlAtChosenMonitor()
+{
+    const char* x11 = getenv("DISPLAY");
+    if (!x11 || !*x11) return;
+    // A display that would refuse the game has Xlib complain on its own;
+    // SDL's start says why in the game's words.
+    if (!explainUnusableDisplay().empty()) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const char* randr = getenv("SDL_VIDEO_X11_XRANDR");
+    const char* named = getenv("SDL_VIDEO_FULLSCREEN_DISPLAY");
+    const char* head = getenv("SDL_VIDEO_FULLSCREEN_HEAD");
+    if (ScreenCount(display) > 1) {
+        if (!randr || !*randr) setenv("SDL_VIDEO_X11_XRANDR", "0", 1);
+    } else if (!(named && *named) && !(head && *head)) {
+        std::vector<SdlDisplay> displays = sdlDisplays(display);
+        std::vector<ScreenArea> monitors = x11Monitors(display);
+        const ScreenArea& chosen = monitors[(size_t)chosenX11Monitor(display)];
+        for (size_t i = 0; i < displays.size(); i++) {
+            if (sameArea(displays[i].area, chosen)) {
+                setenv("SDL_VIDEO_FULLSCREEN_DISPLAY", std::to_string(i).c_str(), 1);
+                break;
+            }
+        }
+    }
+    XCloseDisplay(display);
+}
+
 void centreX11Window()
 {
     X11Window x11;
@@ -99,8 +272,9 @@ void centreX11Window()
         int x = 0, y = 0, frameX = 0, frameY = 0;
         XTranslateCoordinates(display, x11.window, a.root, 0, 0, &x, &y, &child);
         XTranslateCoordinates(display, frame, a.root, 0, 0, &frameX, &frameY, &child);
-        int wantX = (WidthOfScreen(a.screen) - a.width) / 2;
-        int wantY = (HeightOfScreen(a.screen) - a.height) / 2;
+        ScreenArea monitor = x11Monitors(display)[(size_t)chosenX11Monitor(display)];
+        int wantX = monitor.x + (monitor.width - a.width) / 2;
+        int wantY = monitor.y + (monitor.height - a.height) / 2;
         // A window manager takes a move of the window as one of its frame,
         // which holds the window that much further in.
         if (x != wantX || y != wantY)
@@ -186,26 +360,32 @@ static bool isManaged(Display* display, Window w)
     return found;
 }
 
-static bool coversScreen(Display* display, Window w)
+static bool coversArea(Display* display, Window w, const ScreenArea& area)
 {
     Window root, child;
     int x, y;
     unsigned width, height, border, depth;
     if (!XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth)) return false;
     if (!XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child)) return false;
-    int screen = DefaultScreen(display);
-    return x == 0 && y == 0 && (int)width == DisplayWidth(display, screen) &&
-           (int)height == DisplayHeight(display, screen);
+    return x == area.x && y == area.y && (int)width == area.width && (int)height == area.height;
 }
 
-// Gives the window the whole screen and raises it, as a window manager
+// Gives the window the whole monitor and raises it, as a window manager
 // does for a full-screen window.
-static void coverScreen(Display* display, Window w)
+static void coverArea(Display* display, Window w, const ScreenArea& area)
 {
-    int screen = DefaultScreen(display);
-    XMoveResizeWindow(display, w, 0, 0, (unsigned)DisplayWidth(display, screen),
-                      (unsigned)DisplayHeight(display, screen));
+    XMoveResizeWindow(display, w, area.x, area.y, (unsigned)area.width, (unsigned)area.height);
     XRaiseWindow(display, w);
+}
+
+// Held in a window manager's frame, rather than straight below the root.
+static bool isFramed(Display* display, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
 }
 
 // The request a window sends to the root window to be made full screen by
@@ -224,14 +404,35 @@ static void askForFullScreen(Display* display, Window w)
                SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+// The monitor SDL was pointed at (see pointSdlAtChosenMonitor), or else
+// the chosen one.
+static ScreenArea sdlMonitor(Display* display)
+{
+    const char* named = getenv("SDL_VIDEO_FULLSCREEN_DISPLAY");
+    if (!named || !*named) named = getenv("SDL_VIDEO_FULLSCREEN_HEAD");
+    std::vector<SdlDisplay> displays = sdlDisplays(display);
+    int index = named && *named ? atoi(named) : -1;
+    if (index >= 0 && index < (int)displays.size() &&
+        displays[(size_t)index].screen == DefaultScreen(display))
+        return displays[(size_t)index].area;
+    return x11Monitors(display)[(size_t)chosenX11Monitor(display)];
+}
+
 bool X11ScreenKeeper::start(const X11Window& game)
 {
     display = XOpenDisplay(DisplayString(game.display));
     if (!display) return false;
     window = game.window;
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    area = sdlMonitor(display);
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    if (hasRandr(display, &randrEvents))
+        XRRSelectInput(display, DefaultRootWindow(display),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                           RROutputChangeNotifyMask);
+    else
+        randrEvents = -1;
     Window root;
     int x, y;
     unsigned w = 0, h = 0, border, depth;
@@ -283,7 +484,7 @@ const long long kSettleRetryMs = 1000;
 void X11ScreenKeeper::keep()
 {
     if (!display) return;
-    bool changed = false;
+    bool changed = false, screenChanged = false;
     while (XPending(display)) {
         XEvent e;
         XNextEvent(display, &e);
@@ -291,9 +492,66 @@ void X11ScreenKeeper::keep()
             width = e.xconfigure.width;
             height = e.xconfigure.height;
         }
+        if (randrEvents >= 0 &&
+            (e.type == randrEvents + RRScreenChangeNotify || e.type == randrEvents + RRNotify)) {
+            XRRUpdateConfiguration(&e);
+            screenChanged = true;
+        }
         if (concernsKeeper(display, e)) changed = true;
     }
+    if (screenChanged) followScreen();
     if (changed || (unsettled && steadyMs() - lastAttemptMs >= kSettleRetryMs)) settle();
+}
+
+void X11ScreenKeeper::followScreen()
+{
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    std::vector<ScreenArea> monitors = x11Monitors(display);
+    int middleX = area.x + area.width / 2, middleY = area.y + area.height / 2;
+    int found = -1;
+    for (size_t i = 0; i < monitors.size() && found < 0; i++)
+        if (monitors[i].contains(middleX, middleY)) found = (int)i;
+    area = monitors[(size_t)(found >= 0 ? found : chosenX11Monitor(display))];
+    // A new screen gives the window manager new chances.
+    attempts = 0;
+    XSetErrorHandler(previous);
+}
+
+// A window manager hands a window that is withdrawn back to the root
+// window; mapped again with override-redirect, it is out of every window
+// manager's reach, and then covers its monitor as on a bare server. The
+// keyboard goes with it, as no window manager gives it to such a window.
+const int kHandBackMs = 1000;
+
+void X11ScreenKeeper::takeOutOfReach()
+{
+    Window root = DefaultRootWindow(display);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+    XUnmapWindow(display, window);
+    XEvent e = {};
+    e.xunmap.type = UnmapNotify;
+    e.xunmap.event = root;
+    e.xunmap.window = window;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(display, False);
+    long long until = steadyMs() + kHandBackMs;
+    while (isFramed(display, window) && steadyMs() < until) usleep(10000);
+    if (isFramed(display, window)) XReparentWindow(display, window, root, area.x, area.y);
+    coverArea(display, window, area);
+    XMapRaised(display, window);
+    XSync(display, False);
+    until = steadyMs() + kHandBackMs;
+    for (;;) {
+        XWindowAttributes a;
+        if ((XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable) ||
+            steadyMs() >= until)
+            break;
+        usleep(10000);
+    }
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    outOfReach = true;
 }
 
 // Under a window manager that does full screen, the window is asked for
@@ -311,20 +569,26 @@ void X11ScreenKeeper::settle()
     if (manager != lastManager) attempts = 0;
     lastManager = manager;
 
-    bool placed = coversScreen(display, window) &&
-                  (!managerDoesFullScreen ||
+    bool placed = coversArea(display, window, area) &&
+                  (outOfReach || !managerDoesFullScreen ||
                    hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
     bool acted = false;
     if (placed) {
         attempts = 0;
     } else if (attempts < kMostSettleAttempts) {
-        if (!managerDoesFullScreen) {
-            coverScreen(display, window);
+        if (!managerDoesFullScreen || outOfReach) {
+            coverArea(display, window, area);
             acted = true;
         } else if (isManaged(display, window)) {
             askForFullScreen(display, window);
             acted = true;
         }
+    } else if (!managerDoesFullScreen && !outOfReach &&
+               (isFramed(display, window) || isManaged(display, window))) {
+        // A window manager without full screen holds the window where it
+        // will, framed: it is taken out of its reach.
+        takeOutOfReach();
+        acted = true;
     }
     if (acted) {
         attempts++;
