@@ -1,6 +1,6 @@
 #include "platform/linux/x11_window.h"
 
-#include "platform/desktop/display_check.h"
+#include "platform/linux/display_check.h"
 
 #include <SDL.h>
 #include <X11/Xatom.h>
