@@ -4,6 +4,7 @@
 // folder beside this header, desktop/ (SDL on X11 or Wayland) or web/ (the
 // browser's page and WebGL), and nothing else of the game knows which.
 union SDL_Event;
+struct SDL_RWops;
 
 // Starting and stopping. The entry calls startPlatform first, then asks
 // the start-up question through askFullScreen, which hands the answer to
@@ -76,6 +77,13 @@ const PicturePlace& picturePlace();
 void drawScaledBitmap(int width, int rows, const unsigned char* bits, int left, int top,
                       unsigned int& texture);
 void forgetScaledBitmap(unsigned int texture);
+
+// One of the game's data files (data/icon.bmp, the sounds) opened for
+// reading, or null with SDL's error saying "Couldn't open" and the path, as
+// for a file that is missing, where it is not a regular file: a pipe or a
+// device in its place would keep the game waiting for data that never
+// comes. The caller closes it.
+SDL_RWops* openDataFile(const char* path);
 
 // The oldest input event waiting, as SDL's event; false when none is.
 bool nextInputEvent(SDL_Event& event);

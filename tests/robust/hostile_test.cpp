@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Missing, Empty, Truncated, RandomBytes, Directory, HugeBitmap };
+enum class Damage { Missing, Empty, Truncated, RandomBytes, Directory, Fifo, Device, HugeBitmap };
 
 struct DataCase {
     const char* file;
@@ -77,6 +77,16 @@ void damage(const fs::path& path, Damage how)
     case Damage::Directory:
         fs::remove(path);
         fs::create_directory(path);
+        break;
+    case Damage::Fifo:
+        // Opened for reading, a pipe waits for a writer, and read, for data.
+        fs::remove(path);
+        mkfifo(path.c_str(), 0644);
+        break;
+    case Damage::Device:
+        // Endless zeros, which a loader may read for ever.
+        fs::remove(path);
+        fs::create_symlink("/dev/zero", path);
         break;
     case Damage::HugeBitmap:
         writeBitmap(path, 4000, 4000);
@@ -140,6 +150,13 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
     int soundLines = icon ? 0 : 1;
     EXPECT_EQ(countLines(output, kIconMessage), iconLines);
     EXPECT_EQ(countLines(output, kSoundMessage), soundLines);
+    // A file that is there but is no regular file is reported in the same
+    // words as one that is missing.
+    bool notThere = c.damage == Damage::Missing || c.damage == Damage::Fifo || c.damage == Damage::Device;
+    if (!icon && notThere) {
+        std::string line = std::string(kSoundMessage) + "Couldn't open ./data/" + c.file;
+        EXPECT_NE(("\n" + output).find("\n" + line + "\n"), std::string::npos) << line;
+    }
 }
 
 std::vector<DataCase> dataCases()
@@ -151,7 +168,8 @@ std::vector<DataCase> dataCases()
     } kinds[] = {
         {Damage::Missing, "Missing"},         {Damage::Empty, "Empty"},
         {Damage::Truncated, "Truncated"},     {Damage::RandomBytes, "RandomBytes"},
-        {Damage::Directory, "Directory"},
+        {Damage::Directory, "Directory"},     {Damage::Fifo, "Fifo"},
+        {Damage::Device, "Device"},
     };
     std::vector<DataCase> cases;
     for (const char* f : files)

@@ -17,6 +17,7 @@ foreach(source
         notice.cpp
         display_check.cpp
         x11_window.cpp
-        sound_server.cpp)
+        sound_server.cpp
+        data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

@@ -9,7 +9,8 @@ foreach(source
         question.cpp
         gl.cpp
         random.cpp
-        glibc_random.cpp)
+        glibc_random.cpp
+        data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
 set(GLIDONAUT_PLATFORM_JS ${CMAKE_CURRENT_LIST_DIR}/gl.js ${CMAKE_CURRENT_LIST_DIR}/page.js)
