@@ -10,6 +10,7 @@
 #include <csignal>
 #include <random>
 #include <sstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -534,6 +535,80 @@ INSTANTIATE_TEST_SUITE_P(Buses, WithASessionBus, ::testing::Values(Bus::Running,
                          [](const ::testing::TestParamInfo<Bus>& info) {
                              return std::string(info.param == Bus::Running ? "Running"
                                                                            : "Startable");
+                         });
+
+}  // namespace
+
+namespace {
+
+// The game started in a mount namespace of its own, where a small tmpfs
+// filled to the last byte lies over the folder: the disk is full for the
+// game alone, and goes with it. Root only.
+std::vector<std::string> onAFullDisk(const std::string& folder)
+{
+    return {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+            "mount -t tmpfs -o size=1m tmpfs \"$1\" || exit 125; "
+            "head -c 2097152 /dev/zero >\"$1/fill\" 2>/dev/null; exec \"$0\"",
+            GLIDONAUT_BINARY, folder};
+}
+
+// Mesa keeps its compiled shaders in a cache folder, which a full disk
+// cannot take: the game then plays without the cache, saying nothing of
+// it, whichever way the folder is named. Mesa finds the home folder in the
+// password database, not in HOME.
+struct CacheCase {
+    const char* name;
+    const char* variable;   // names the cache's folder; null: the user's home's .cache
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullShaderCacheDisk : public HostileWindowTest, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(FullShaderCacheDisk, TheGamePlaysWithoutTheCache)
+{
+    const CacheCase& c = GetParam();
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a full file system for the game needs root";
+    if (runProgram({"unshare", "--mount", "true"}, 20000) != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (unshare --mount)";
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
+    EnvChanges env = {{"MESA_SHADER_CACHE_DIR", kUnset}, {"XDG_CACHE_HOME", kUnset},
+                      {"MESA_SHADER_CACHE_DISABLE", kUnset}, {"MESA_GLSL_CACHE_DISABLE", kUnset}};
+    std::string folder;
+    if (c.variable) {
+        env[c.variable] = game.workDir + "/cache";
+        folder = env[c.variable];
+    } else {
+        const passwd* user = getpwuid(getuid());
+        ASSERT_NE(user, nullptr);
+        folder = std::string(user->pw_dir) + "/.cache";
+    }
+    fs::create_directories(folder);
+    ASSERT_TRUE(game.startIn(env, onAFullDisk(folder)));
+
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u) << "exit status " << game.exitStatus;
+    quitFromMenu(w);
+    std::string output = game.output();
+    for (std::string word : {"cache", "Cache"})
+        EXPECT_EQ(output.find(word), std::string::npos) << output;
+}
+
+const CacheCase kCacheCases[] = {
+    {"HomeCache", nullptr},
+    {"XdgCacheHome", "XDG_CACHE_HOME"},
+    {"MesaShaderCacheDir", "MESA_SHADER_CACHE_DIR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FullShaderCacheDisk, ::testing::ValuesIn(kCacheCases),
+                         [](const ::testing::TestParamInfo<CacheCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

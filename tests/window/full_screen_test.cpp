@@ -662,3 +662,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A limit of the address space (ulimit -v) under which a window plays:
+// full screen at 1920 x 1080 plays too, with the rasteriser threads the
+// limit holds. All the threads that screen's size would take need up to
+// 1.7 GB (nine of them), and even two of them more than this limit.
+class AddressSpaceLimit : public FullScreenFixture {};
+
+TEST_F(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
+{
+    size = {1920, 1080};
+    game.addressSpaceLimit = 700000LL * 1024;
+    Window w = launchFullScreen(false);
+    if (HasFatalFailure() || HasFailure()) return;
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive();
+    if (HasFailure()) return;
+    EXPECT_LE(threadsNamed(game.pid, "llvmpipe-").size(), 1u);
+    // Escape leaves the level for the menu, and ends the game there.
+    ASSERT_TRUE(pressUntilExit("Escape")) << "the game did not end; output:\n" << game.output();
+    EXPECT_EQ(game.exitStatus, 0) << game.output();
+}
+
+}  // namespace
