@@ -492,6 +492,96 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopAtTheQuestion, ::testing::ValuesIn(kStopCa
                              return std::string(info.param.name);
                          });
 
+// Told to stop while the game plays, on its menu, in a level or full
+// screen, the program ends as a closed window ends it: status 0, its window
+// gone and nothing left running.
+enum class Stage { Menu, Level, FullScreen };
+
+struct PlayingStopCase {
+    std::string name;
+    Stage stage;
+    StopCase stop;
+};
+
+void PrintTo(const PlayingStopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopWhilePlaying : public HostileWindowTest, public ::testing::WithParamInterface<PlayingStopCase> {
+protected:
+    // Full screen on a screen of twice the picture's size each way, each
+    // pixel of the picture is the screen's block of four: the picture is
+    // sampled back from one pixel of each.
+    Snapshot fullScreenPicture()
+    {
+        Snapshot screen = x.grab(DefaultRootWindow(x.display));
+        Snapshot s;
+        if (screen.width != 1600 || screen.height != 1200) return s;
+        s.width = 800;
+        s.height = 600;
+        s.pixels.resize(800 * 600);
+        for (int y = 0; y < 600; y++)
+            for (int px = 0; px < 800; px++) s.pixels[size_t(y) * 800 + px] = screen.at(2 * px + 1, 2 * y + 1);
+        return s;
+    }
+
+    // The game on the stage asked for; false, with the reason recorded, when
+    // it did not get there.
+    bool reach(Stage stage)
+    {
+        if (stage == Stage::FullScreen) {
+            if (!xvfb.start(1600, 1200) || !x.open()) return false;
+            launchIn({}, true);
+            if (HasFatalFailure() || !waitForWindowWhileRunning(kDialogTitle)) return false;
+            Window w = answerQuestion("Return");
+            if (!w) return false;
+            focus(x, w);
+            Snapshot menu;
+            bool shown = pollUntil([&] { return looksLikeMenuFrame(menu = fullScreenPicture()); }, kSettleMs, 40);
+            EXPECT_TRUE(shown) << "the menu never showed full screen: "
+                               << keepPicture(x.grab(DefaultRootWindow(x.display)));
+            return shown;
+        }
+        launchIn({}, true);
+        if (HasFatalFailure()) return false;
+        Window w = answerAndReachMenu();
+        if (!w) return false;
+        if (stage == Stage::Menu) return true;
+        return pressUntil(w, "Return", looksLikeIntro) && pressUntil(w, "space", looksLikeBuild);
+    }
+};
+
+TEST_P(StopWhilePlaying, EndsTheGame)
+{
+    const PlayingStopCase& c = GetParam();
+    ASSERT_TRUE(reach(c.stage)) << "the game did not get to the stage; output:\n" << game.output();
+
+    ASSERT_EQ(kill(c.stop.toTheGroup ? -game.pid : game.pid, c.stop.signal), 0);
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game went on after " << c.stop.name;
+    EXPECT_EQ(game.exitStatus, 0);
+    EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game's window is still shown";
+    expectNothingLeft();
+}
+
+std::vector<PlayingStopCase> playingStopCases()
+{
+    const struct {
+        const char* name;
+        Stage stage;
+    } stages[] = {{"Menu", Stage::Menu}, {"Level", Stage::Level}, {"FullScreen", Stage::FullScreen}};
+    std::vector<PlayingStopCase> cases;
+    for (const auto& stage : stages)
+        for (const StopCase& stop : kStopCases)
+            cases.push_back({std::string(stage.name) + stop.name, stage.stage, stop});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopWhilePlaying, ::testing::ValuesIn(playingStopCases()),
+                         [](const ::testing::TestParamInfo<PlayingStopCase>& info) {
+                             return info.param.name;
+                         });
+
 // A desktop has a session bus, or the means to start one for its display
 // (dbus-launch, from dbus-x11). Either way the game plays, and after it
 // has quit nothing it started is left running: a bus started for the game
