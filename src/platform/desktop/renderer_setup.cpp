@@ -114,12 +114,13 @@ static int coresToRunOn()
     return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
 
-// Measured on Mesa's llvmpipe with the game full screen: some 430 MiB
-// started with no rasteriser thread at 800 x 600 and 1920 x 1080, 50 MiB
-// more at 3840 x 2160, and 140 to 147 MiB more for each thread. Nine
-// threads at 1920 x 1080 take 1.7 GB, and a limit below that ended the
-// game at its start, in the renderer's own thread set-up or in its
-// compiler. The figures above leave some room over these.
+// Measured on Mesa's llvmpipe (Debian 12's Mesa 22.3) with the game on its
+// menu, in a window and full screen: about 420 MiB with no rasteriser
+// thread at 800 x 600 and 1920 x 1080 (460 MiB at its peak while it
+// starts), 50 MiB more at 3840 x 2160, and 144 MiB more for each thread.
+// The nine threads of 1920 x 1080 take 1.7 GB, and a limit below that
+// ended the game at its start, in the renderer's own thread set-up or in
+// its compiler. The figures in the header leave some room over these.
 int rasteriserThreadsWithin(long long bytesLeft, int width, int height, int threads)
 {
     if (bytesLeft < 0) return threads;
