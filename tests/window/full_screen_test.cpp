@@ -669,28 +669,43 @@ namespace {
 // A limit of the address space (ulimit -v) under which a window plays:
 // full screen at 1920 x 1080 plays too, with the rasteriser threads the
 // limit holds. All the threads that screen's size would take need up to
-// 1.7 GB (nine of them), and even two of them more than this limit.
-class AddressSpaceLimit : public FullScreenFixture {};
+// 1.7 GB (nine of them), and even two of them more than either limit here;
+// under the lower one the renderer draws on the game's own thread.
+struct LimitCase {
+    const char* name;
+    long long kibibytes;
+    unsigned threads;   // at most
+};
 
-TEST_F(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AddressSpaceLimit : public FullScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
 {
     size = {1920, 1080};
-    game.addressSpaceLimit = 700000LL * 1024;
+    game.addressSpaceLimit = GetParam().kibibytes * 1024;
     Window w = launchFullScreen(false);
     if (HasFatalFailure() || HasFailure()) return;
     expectWholeMenuOnScreen(w);
     if (HasFatalFailure()) return;
     expectClickStartsStageFive();
     if (HasFailure()) return;
-    EXPECT_LE(threadsNamed(game.pid, "llvmpipe-").size(), 1u);
+    EXPECT_LE(threadsNamed(game.pid, "llvmpipe-").size(), GetParam().threads);
     // Escape leaves the level for the menu, and ends the game there.
     ASSERT_TRUE(pressUntilExit("Escape")) << "the game did not end; output:\n" << game.output();
     EXPECT_EQ(game.exitStatus, 0) << game.output();
 }
 
-}  // namespace
-
-namespace {
+INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
+                         ::testing::Values(LimitCase{"RoomForOneThread", 700000, 1},
+                                           LimitCase{"RoomForNone", 560000, 0}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The bar of pieces still to place, 1 px bars a fraction of a pixel over
 // three apart in the picture, comes out even on a screen of any size: every
