@@ -627,10 +627,6 @@ INSTANTIATE_TEST_SUITE_P(Buses, WithASessionBus, ::testing::Values(Bus::Running,
                                                                            : "Startable");
                          });
 
-}  // namespace
-
-namespace {
-
 // The game started in a mount namespace of its own, where a small tmpfs
 // filled to the last byte lies over the folder: the disk is full for the
 // game alone, and goes with it. Root only.
