@@ -737,9 +737,8 @@ std::vector<int> darkRunWidths(const Snapshot& s, int y, int x0, int x1)
 TEST_P(BudgetBarOnScreen, EveryBarIsAsWideAsTheOthers)
 {
     size = GetParam();
-    Window w = launchFullScreen(false);
+    launchFullScreen(false);
     if (HasFatalFailure() || HasFailure()) return;
-    (void)w;
     expectClickStartsStageFive();
     if (HasFailure()) return;
     Snapshot build;
