@@ -49,6 +49,7 @@ target_compile_definitions(package_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
     GLIDONAUT_VERSION="${PROJECT_VERSION}"
+    CMAKE_COMMAND="${CMAKE_COMMAND}"
     GLIDONAUT_APPSTREAM_ID="${GLIDONAUT_APPSTREAM_ID}"
     GLIDONAUT_SDL_COMPAT_DIR="${GLIDONAUT_SDL_COMPAT_DIR}")
 add_dependencies(package_tests glidonaut)
@@ -58,9 +59,10 @@ gtest_discover_tests(package_tests
     PROPERTIES TIMEOUT 1500 LABELS package RESOURCE_LOCK glidonaut_package)
 
 # `make run` on a fresh minimal system of the same release: the run set of
-# scripts/packages.txt installed with apt is enough to build the committed
-# game and start it to its window. Skipped (77) where it cannot be measured:
-# not root, or no Debian archive.
+# scripts/packages.txt installed with apt is enough to build the game of
+# the working tree, as it stands, and start it to its window, and make run
+# installs nothing more. Skipped (77) where it cannot be measured: not
+# root, or no Debian archive.
 add_test(NAME package.RunSet.BuildsAndStartsInAFreshSystem
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/measure-run-set --dir ${CMAKE_BINARY_DIR}/measure-run-set)
 set_tests_properties(package.RunSet.BuildsAndStartsInAFreshSystem PROPERTIES

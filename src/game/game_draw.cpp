@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "services/clock.h"
+#include "services/gl_state.h"
 #include "services/text.h"
 #include "game/camera.h"
 #include "game/controller.h"
@@ -114,18 +115,23 @@ void drawGame()
 }
 
 // One thin bar for every point the track can still take, along the top
-// edge; each placed piece takes away the rightmost one.
+// edge; each placed piece takes away the rightmost one. The bars lie a
+// fraction of a pixel apart: scaled to a screen as they are, some would
+// cover one pixel more than the others (at 1920 x 1080, 197 bars of two
+// pixels and 50 of one), so each is snapped to whole pixels of the
+// framebuffer, all of one width.
 void drawTrackBudget()
 {
     int n = (kTrackCapacity - 1) - gTrack->lastIndex;
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glBegin(GL_QUADS);
     for (int i = 0; i < n; i++) {
-        float b = 1.0f + kBudgetBarPitch * (float)i;
-        glVertex2f(b, 1.0f);
-        glVertex2f(b + 1.0f, 1.0f);
-        glVertex2f(b + 1.0f, 6.0f);
-        glVertex2f(b, 6.0f);
+        float left, right;
+        snapAcross(1.0f + kBudgetBarPitch * (float)i, 1.0f, left, right);
+        glVertex2f(left, 1.0f);
+        glVertex2f(right, 1.0f);
+        glVertex2f(right, 6.0f);
+        glVertex2f(left, 6.0f);
     }
     glEnd();
     // In the intro and the build the HUD is drawn on top of the bar, from here.

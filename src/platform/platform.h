@@ -9,6 +9,7 @@
 // on Win32) or web/ (the browser's page and WebGL), the two desktops with
 // what SDL does on both (sdl/), and nothing else of the game knows which.
 union SDL_Event;
+struct SDL_RWops;
 
 // Starting and stopping. The entry calls startPlatform first, then asks
 // the start-up question through askFullScreen, which hands the answer to
@@ -91,6 +92,13 @@ void forgetScaledBitmap(unsigned int texture);
 // with the reason, where the font cannot be made: the lists then draw
 // nothing.
 bool makeFontGlyphs(FaceRequest request, unsigned int base, GlyphFont& out, std::string& reason);
+
+// One of the game's data files (data/icon.bmp, the sounds) opened for
+// reading, or null with SDL's error saying "Couldn't open" and the path, as
+// for a file that is missing, where it is not a regular file: a pipe or a
+// device in its place would keep the game waiting for data that never
+// comes. The caller closes it.
+SDL_RWops* openDataFile(const char* path);
 
 // The oldest input event waiting, as SDL's event; false when none is.
 bool nextInputEvent(SDL_Event& event);

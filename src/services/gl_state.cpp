@@ -2,6 +2,8 @@
 
 #include <SDL_opengl.h>
 #include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
 
@@ -39,6 +41,15 @@ void initGlState(int width, int height)
 void setLineWidth(float pixels)
 {
     glLineWidth(pixels * picturePlace().scale);
+}
+
+void snapAcross(float x, float width, float& left, float& right)
+{
+    float perPixel = (float)picturePlace().width / 800.0f;   // framebuffer pixels a picture pixel
+    float column = std::ceil(x * perPixel - 0.5f);
+    float columns = std::max(1.0f, std::round(width * perPixel));
+    left = column / perPixel;
+    right = (column + columns) / perPixel;
 }
 
 void setPointSize(float pixels)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
+
 SoundBank* gSoundBank = nullptr;
 
 SoundBank::SoundBank()
@@ -26,7 +28,7 @@ SoundBank::~SoundBank()
 // so the file is opened here and handed to the mixer, which closes it.
 static Mix_Chunk* loadSample(const std::string& path)
 {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = openDataFile(path.c_str());
     if (!file) return nullptr;
     return Mix_LoadWAV_RW(file, 1);
 }

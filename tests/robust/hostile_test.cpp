@@ -10,6 +10,7 @@
 #include <csignal>
 #include <random>
 #include <sstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Damage { Missing, Empty, Truncated, RandomBytes, Directory, HugeBitmap };
+enum class Damage { Missing, Empty, Truncated, RandomBytes, Directory, Fifo, Device, HugeBitmap };
 
 struct DataCase {
     const char* file;
@@ -77,6 +78,16 @@ void damage(const fs::path& path, Damage how)
     case Damage::Directory:
         fs::remove(path);
         fs::create_directory(path);
+        break;
+    case Damage::Fifo:
+        // Opened for reading, a pipe waits for a writer, and read, for data.
+        fs::remove(path);
+        mkfifo(path.c_str(), 0644);
+        break;
+    case Damage::Device:
+        // Endless zeros, which a loader may read for ever.
+        fs::remove(path);
+        fs::create_symlink("/dev/zero", path);
         break;
     case Damage::HugeBitmap:
         writeBitmap(path, 4000, 4000);
@@ -140,6 +151,13 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
     int soundLines = icon ? 0 : 1;
     EXPECT_EQ(countLines(output, kIconMessage), iconLines);
     EXPECT_EQ(countLines(output, kSoundMessage), soundLines);
+    // A file that is there but is no regular file is reported in the same
+    // words as one that is missing.
+    bool notThere = c.damage == Damage::Missing || c.damage == Damage::Fifo || c.damage == Damage::Device;
+    if (!icon && notThere) {
+        std::string line = std::string(kSoundMessage) + "Couldn't open ./data/" + c.file;
+        EXPECT_NE(("\n" + output).find("\n" + line + "\n"), std::string::npos) << line;
+    }
 }
 
 std::vector<DataCase> dataCases()
@@ -151,7 +169,8 @@ std::vector<DataCase> dataCases()
     } kinds[] = {
         {Damage::Missing, "Missing"},         {Damage::Empty, "Empty"},
         {Damage::Truncated, "Truncated"},     {Damage::RandomBytes, "RandomBytes"},
-        {Damage::Directory, "Directory"},
+        {Damage::Directory, "Directory"},     {Damage::Fifo, "Fifo"},
+        {Damage::Device, "Device"},
     };
     std::vector<DataCase> cases;
     for (const char* f : files)
@@ -491,6 +510,96 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopAtTheQuestion, ::testing::ValuesIn(kStopCa
                              return std::string(info.param.name);
                          });
 
+// Told to stop while the game plays, on its menu, in a level or full
+// screen, the program ends as a closed window ends it: status 0, its window
+// gone and nothing left running.
+enum class Stage { Menu, Level, FullScreen };
+
+struct PlayingStopCase {
+    std::string name;
+    Stage stage;
+    StopCase stop;
+};
+
+void PrintTo(const PlayingStopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopWhilePlaying : public HostileWindowTest, public ::testing::WithParamInterface<PlayingStopCase> {
+protected:
+    // Full screen on a screen of twice the picture's size each way, each
+    // pixel of the picture is the screen's block of four: the picture is
+    // sampled back from one pixel of each.
+    Snapshot fullScreenPicture()
+    {
+        Snapshot screen = x.grab(DefaultRootWindow(x.display));
+        Snapshot s;
+        if (screen.width != 1600 || screen.height != 1200) return s;
+        s.width = 800;
+        s.height = 600;
+        s.pixels.resize(800 * 600);
+        for (int y = 0; y < 600; y++)
+            for (int px = 0; px < 800; px++) s.pixels[size_t(y) * 800 + px] = screen.at(2 * px + 1, 2 * y + 1);
+        return s;
+    }
+
+    // The game on the stage asked for; false, with the reason recorded, when
+    // it did not get there.
+    bool reach(Stage stage)
+    {
+        if (stage == Stage::FullScreen) {
+            if (!xvfb.start(1600, 1200) || !x.open()) return false;
+            launchIn({}, true);
+            if (HasFatalFailure() || !waitForWindowWhileRunning(kDialogTitle)) return false;
+            Window w = answerQuestion("Return");
+            if (!w) return false;
+            focus(x, w);
+            Snapshot menu;
+            bool shown = pollUntil([&] { return looksLikeMenuFrame(menu = fullScreenPicture()); }, kSettleMs, 40);
+            EXPECT_TRUE(shown) << "the menu never showed full screen: "
+                               << keepPicture(x.grab(DefaultRootWindow(x.display)));
+            return shown;
+        }
+        launchIn({}, true);
+        if (HasFatalFailure()) return false;
+        Window w = answerAndReachMenu();
+        if (!w) return false;
+        if (stage == Stage::Menu) return true;
+        return pressUntil(w, "Return", looksLikeIntro) && pressUntil(w, "space", looksLikeBuild);
+    }
+};
+
+TEST_P(StopWhilePlaying, EndsTheGame)
+{
+    const PlayingStopCase& c = GetParam();
+    ASSERT_TRUE(reach(c.stage)) << "the game did not get to the stage; output:\n" << game.output();
+
+    ASSERT_EQ(kill(c.stop.toTheGroup ? -game.pid : game.pid, c.stop.signal), 0);
+    ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game went on after " << c.stop.name;
+    EXPECT_EQ(game.exitStatus, 0);
+    EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the game's window is still shown";
+    expectNothingLeft();
+}
+
+std::vector<PlayingStopCase> playingStopCases()
+{
+    const struct {
+        const char* name;
+        Stage stage;
+    } stages[] = {{"Menu", Stage::Menu}, {"Level", Stage::Level}, {"FullScreen", Stage::FullScreen}};
+    std::vector<PlayingStopCase> cases;
+    for (const auto& stage : stages)
+        for (const StopCase& stop : kStopCases)
+            cases.push_back({std::string(stage.name) + stop.name, stage.stage, stop});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopWhilePlaying, ::testing::ValuesIn(playingStopCases()),
+                         [](const ::testing::TestParamInfo<PlayingStopCase>& info) {
+                             return info.param.name;
+                         });
+
 // A desktop has a session bus, or the means to start one for its display
 // (dbus-launch, from dbus-x11). Either way the game plays, and after it
 // has quit nothing it started is left running: a bus started for the game
@@ -534,6 +643,76 @@ INSTANTIATE_TEST_SUITE_P(Buses, WithASessionBus, ::testing::Values(Bus::Running,
                          [](const ::testing::TestParamInfo<Bus>& info) {
                              return std::string(info.param == Bus::Running ? "Running"
                                                                            : "Startable");
+                         });
+
+// The game started in a mount namespace of its own, where a small tmpfs
+// filled to the last byte lies over the folder: the disk is full for the
+// game alone, and goes with it. Root only.
+std::vector<std::string> onAFullDisk(const std::string& folder)
+{
+    return {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+            "mount -t tmpfs -o size=1m tmpfs \"$1\" || exit 125; "
+            "head -c 2097152 /dev/zero >\"$1/fill\" 2>/dev/null; exec \"$0\"",
+            GLIDONAUT_BINARY, folder};
+}
+
+// Mesa keeps its compiled shaders in a cache folder, which a full disk
+// cannot take: the game then plays without the cache, saying nothing of
+// it, whichever way the folder is named. Mesa finds the home folder in the
+// password database, not in HOME.
+struct CacheCase {
+    const char* name;
+    const char* variable;   // names the cache's folder; null: the user's home's .cache
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullShaderCacheDisk : public HostileWindowTest, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(FullShaderCacheDisk, TheGamePlaysWithoutTheCache)
+{
+    const CacheCase& c = GetParam();
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a full file system for the game needs root";
+    if (runProgram({"unshare", "--mount", "true"}, 20000) != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (unshare --mount)";
+    startDisplay();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.makeWorkDir());
+    game.copyData();
+    EnvChanges env = {{"MESA_SHADER_CACHE_DIR", kUnset}, {"XDG_CACHE_HOME", kUnset},
+                      {"MESA_SHADER_CACHE_DISABLE", kUnset}, {"MESA_GLSL_CACHE_DISABLE", kUnset}};
+    std::string folder;
+    if (c.variable) {
+        env[c.variable] = game.workDir + "/cache";
+        folder = env[c.variable];
+    } else {
+        const passwd* user = getpwuid(getuid());
+        ASSERT_NE(user, nullptr);
+        folder = std::string(user->pw_dir) + "/.cache";
+    }
+    fs::create_directories(folder);
+    ASSERT_TRUE(game.startIn(env, onAFullDisk(folder)));
+
+    Window w = answerAndReachMenu();
+    ASSERT_NE(w, 0u) << "exit status " << game.exitStatus;
+    quitFromMenu(w);
+    std::string output = game.output();
+    for (std::string word : {"cache", "Cache"})
+        EXPECT_EQ(output.find(word), std::string::npos) << output;
+}
+
+const CacheCase kCacheCases[] = {
+    {"HomeCache", nullptr},
+    {"XdgCacheHome", "XDG_CACHE_HOME"},
+    {"MesaShaderCacheDir", "MESA_SHADER_CACHE_DIR"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FullShaderCacheDisk, ::testing::ValuesIn(kCacheCases),
+                         [](const ::testing::TestParamInfo<CacheCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

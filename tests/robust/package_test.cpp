@@ -107,6 +107,67 @@ std::string trim(const std::string& s)
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// The game asks the sound server whether it answers before SDL's sound
+// starts, through the server's headers (libpulse-dev); without that check
+// a hung server keeps the player waiting for half a minute. So a build
+// made where those headers are missing stops when it is configured,
+// rather than leaving the check out: the game's own build and the
+// package's, each configured in a folder of its own once with every
+// pkg-config file of this machine but the sound server's (which must fail,
+// naming libpulse) and once with all of them (which must succeed).
+TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
+{
+    fs::path work = fs::temp_directory_path() / ("glidonaut-configure-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::path all = work / "pkgconfig-all", withoutPulse = work / "pkgconfig-without-libpulse";
+    fs::create_directories(all);
+    fs::create_directories(withoutPulse);
+    Result path = run("pkg-config --variable pc_path pkg-config");
+    ASSERT_EQ(path.status, 0) << path.output;
+    std::stringstream folders(trim(lines(path.output).at(0)));
+    std::string folder;
+    int pulseFiles = 0;
+    while (std::getline(folders, folder, ':')) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() != ".pc") continue;
+            std::string name = entry.path().filename().string();
+            if (!fs::exists(all / name)) fs::create_symlink(entry.path(), all / name);
+            if (name.rfind("libpulse", 0) == 0)
+                pulseFiles++;
+            else if (!fs::exists(withoutPulse / name))
+                fs::create_symlink(entry.path(), withoutPulse / name);
+        }
+    }
+    ASSERT_GT(pulseFiles, 0) << "this machine has no libpulse.pc: install libpulse-dev";
+
+    const struct {
+        const char* name;
+        const char* options;
+    } builds[] = {
+        {"the game", "-DBUILD_TESTING=OFF -DGLIDONAUT_BENCH=OFF"},
+        {"the package", "-DGLIDONAUT_DEB_PACKAGE=ON -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF "
+                        "-DGLIDONAUT_BENCH=OFF"},
+    };
+    int n = 0;
+    for (const auto& build : builds)
+        for (bool pulse : {false, true}) {
+            SCOPED_TRACE(std::string(build.name) + (pulse ? ", with libpulse" : ", without libpulse"));
+            fs::path folder = work / ("build-" + std::to_string(n++));
+            Result r = run("env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=" +
+                           shellQuoted((pulse ? all : withoutPulse).string()) + " " CMAKE_COMMAND " -S " +
+                           shellQuoted(GLIDONAUT_SOURCE_DIR) + " -B " + shellQuoted(folder.string()) + " " +
+                           build.options);
+            if (pulse) {
+                EXPECT_EQ(r.status, 0) << r.output;
+            } else {
+                EXPECT_NE(r.status, 0) << r.output;
+                EXPECT_NE(r.output.find("libpulse"), std::string::npos) << r.output;
+            }
+        }
+    fs::remove_all(work);
+}
+
 // A Depends field as its groups of alternatives, each alternative reduced
 // to the package name.
 std::vector<std::vector<std::string>> dependencyGroups(const std::string& field)

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,10 @@ bool GameProcess::startIn(const EnvChanges& env, std::vector<std::string> argv)
                 setenv(change.first.c_str(), change.second.c_str(), 1);
         }
         if (!setUpStreams(*this, pipeEnds[1], terminalPath)) _exit(126);
+        if (addressSpaceLimit > 0) {
+            rlimit limit = {(rlim_t)addressSpaceLimit, (rlim_t)addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execvp(args[0], args.data());
         _exit(127);
     }

@@ -60,6 +60,7 @@ public:
     int terminal = -1;         // the pseudo-terminal's controlling end, for OutputTo::Terminal
     bool closeInput = false;   // standard input closed, as `<&-` does
     bool closeErrors = false;  // standard error closed, as `2>&-` does
+    long long addressSpaceLimit = 0;   // bytes the process may map (ulimit -v); 0: no limit
 
     // A fresh temporary working directory, removed with the process; false
     // when none can be made.

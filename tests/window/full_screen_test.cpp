@@ -15,6 +15,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -756,5 +757,110 @@ INSTANTIATE_TEST_SUITE_P(
     Managers, RefusedFullScreen,
     ::testing::Values(RefusalCase{"AnswersTheThirdRequest", 3, 3}, RefusalCase{"NeverAnswers", 0, 4}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A limit of the address space (ulimit -v) under which a window plays:
+// full screen at 1920 x 1080 plays too, with the rasteriser threads the
+// limit holds. All the threads that screen's size would take need up to
+// 1.7 GB (nine of them), and even two of them more than either limit here;
+// under the lower one the renderer draws on the game's own thread.
+struct LimitCase {
+    const char* name;
+    long long kibibytes;
+    unsigned threads;   // at most
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AddressSpaceLimit : public FullScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
+{
+    size = {1920, 1080};
+    game.addressSpaceLimit = GetParam().kibibytes * 1024;
+    Window w = launchFullScreen(false);
+    if (HasFatalFailure() || HasFailure()) return;
+    expectWholeMenuOnScreen(w);
+    if (HasFatalFailure()) return;
+    expectClickStartsStageFive();
+    if (HasFailure()) return;
+    EXPECT_LE(threadsNamed(game.pid, "llvmpipe-").size(), GetParam().threads);
+    // Escape leaves the level for the menu, and ends the game there.
+    ASSERT_TRUE(pressUntilExit("Escape")) << "the game did not end; output:\n" << game.output();
+    EXPECT_EQ(game.exitStatus, 0) << game.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
+                         ::testing::Values(LimitCase{"RoomForOneThread", 700000, 1},
+                                           LimitCase{"RoomForNone", 560000, 0}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The bar of pieces still to place, 1 px bars a fraction of a pixel over
+// three apart in the picture, comes out even on a screen of any size: every
+// bar as many screen pixels wide as every other, all 247 of a new track.
+class BudgetBarOnScreen : public FullScreenFixture, public ::testing::WithParamInterface<ScreenSize> {};
+
+void PrintTo(const ScreenSize& size, std::ostream* os)
+{
+    *os << size.width << " x " << size.height;
+}
+
+// The widths of the dark runs along one row of the screen, across the picture.
+std::vector<int> darkRunWidths(const Snapshot& s, int y, int x0, int x1)
+{
+    std::vector<int> widths;
+    int run = 0;
+    for (int x = x0; x <= x1; x++) {
+        bool dark = x < x1 && s.at(x, y).luminance() < 128;
+        if (dark) {
+            run++;
+        } else if (run > 0) {
+            widths.push_back(run);
+            run = 0;
+        }
+    }
+    return widths;
+}
+
+TEST_P(BudgetBarOnScreen, EveryBarIsAsWideAsTheOthers)
+{
+    size = GetParam();
+    launchFullScreen(false);
+    if (HasFatalFailure() || HasFailure()) return;
+    expectClickStartsStageFive();
+    if (HasFailure()) return;
+    Snapshot build;
+    for (int hold : kHoldMs) {
+        pressKey("space", hold);
+        if (looksLikeBuild(build = waitForScreen(looksLikeBuild))) break;
+    }
+    ASSERT_TRUE(looksLikeBuild(build)) << keepPicture(screen());
+
+    // The bars span the picture's rows 1 to 6; the middle one of those.
+    Placement p = placement(size);
+    int row = int(p.top + 3.5 * p.scale);
+    Snapshot whole = screen();
+    std::vector<int> widths = darkRunWidths(whole, row, int(p.left), int(p.left + 800 * p.scale));
+    ASSERT_EQ(widths.size(), 247u) << keepPicture(whole);
+    int wide = int(std::lround(p.scale));
+    int others = 0;
+    for (int width : widths) others += width != wide;
+    EXPECT_EQ(others, 0) << "of 247 bars, " << others << " are not " << wide << " px wide: "
+                         << keepPicture(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BudgetBarOnScreen,
+                         ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{1280, 1024}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "platform/linux/renderer_setup.h"
 
 #include <sched.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // Mesa's software renderer (llvmpipe: virtual machines, remote desktops,
 // machines without a GL driver) starts one rasteriser thread per core the
@@ -31,11 +37,66 @@ const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 // and ignores the variable.
 const char* const kCompatScalingVariable = "SDL12COMPAT_OPENGL_SCALING";
 
+// Mesa keeps the shaders it has compiled in a cache folder, under an index
+// file that it maps into memory; on a disk that is full, its first write
+// there kills the game with SIGBUS, from Mesa's own cache thread, at the
+// start. So the folder the cache would go in (MESA_SHADER_CACHE_DIR, else
+// mesa_shader_cache in XDG_CACHE_HOME or in the home folder's .cache), or
+// the nearest folder of that path that is there, has to take a real write
+// of some size first; where it cannot, this run goes without the cache.
+// The few shaders the game needs are compiled at every start all the same.
+const char* const kShaderCacheOffVariable = "MESA_SHADER_CACHE_DISABLE";
+const size_t kShaderCacheProbeBytes = 256 * 1024;
+
+static std::string shaderCacheFolder()
+{
+    const char* named = getenv("MESA_SHADER_CACHE_DIR");
+    if (named && *named) return named;
+    const char* cache = getenv("XDG_CACHE_HOME");
+    if (cache && *cache) return std::string(cache) + "/mesa_shader_cache";
+    // Mesa takes the home folder from the user's entry in the password
+    // database, not from HOME.
+    const passwd* user = getpwuid(getuid());
+    const char* home = user ? user->pw_dir : nullptr;
+    return home && *home ? std::string(home) + "/.cache/mesa_shader_cache" : std::string();
+}
+
+static bool folderTakesAWrite(std::string folder)
+{
+    struct stat status;
+    while (!folder.empty() && (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+        size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    }
+    if (folder.empty()) folder = "/";
+    std::string probe = folder + "/.glidonaut-cache-probe-XXXXXX";
+    int file = mkstemp(&probe[0]);
+    if (file < 0) return false;
+    unlink(probe.c_str());
+    std::vector<char> block(64 * 1024, 0x5a);
+    size_t written = 0;
+    while (written < kShaderCacheProbeBytes) {
+        ssize_t n = write(file, block.data(), block.size());
+        if (n <= 0) break;
+        written += (size_t)n;
+    }
+    close(file);
+    return written >= kShaderCacheProbeBytes;
+}
+
+static void leaveOutAShaderCacheThatCannotWrite()
+{
+    if (getenv(kShaderCacheOffVariable) || getenv("MESA_GLSL_CACHE_DISABLE")) return;
+    std::string folder = shaderCacheFolder();
+    if (!folder.empty() && !folderTakesAWrite(folder)) setenv(kShaderCacheOffVariable, "true", 1);
+}
+
 void suitRendererToWindow()
 {
     // setenv without overwriting leaves a variable the player set alone,
     // even an empty one.
     setenv(kCompatScalingVariable, "0", 0);
+    leaveOutAShaderCacheThatCannotWrite();
 }
 
 // The layer's own reading of its variable: the copy stays unless the
@@ -53,11 +114,42 @@ static int coresToRunOn()
     return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
 
+// Measured on Mesa's llvmpipe (Debian 12's Mesa 22.3) with the game on its
+// menu, in a window and full screen: about 420 MiB with no rasteriser
+// thread at 800 x 600 and 1920 x 1080 (460 MiB at its peak while it
+// starts), 50 MiB more at 3840 x 2160, and 144 MiB more for each thread.
+// The nine threads of 1920 x 1080 take 1.7 GB, and a limit below that
+// ended the game at its start, in the renderer's own thread set-up or in
+// its compiler. The figures in the header leave some room over these.
+int rasteriserThreadsWithin(long long bytesLeft, int width, int height, int threads)
+{
+    if (bytesLeft < 0) return threads;
+    long long spare = bytesLeft - kRendererStartBytes - kRendererBytesPerPixel * width * height;
+    long long affordable = spare > 0 ? spare / kBytesPerRasteriserThread : 0;
+    return (int)std::min<long long>(threads, affordable);
+}
+
+// The address space the game may still take: its limit less what it holds
+// now, or -1 where there is no limit.
+long long addressSpaceLeft()
+{
+    rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+    long long used = 0;
+    if (FILE* status = fopen("/proc/self/statm", "r")) {
+        long pages = 0;
+        if (fscanf(status, "%ld", &pages) == 1) used = (long long)pages * sysconf(_SC_PAGESIZE);
+        fclose(status);
+    }
+    return std::max(0LL, (long long)limit.rlim_cur - used);
+}
+
 int rasteriserThreadsFor(int width, int height)
 {
     long pixels = (long)width * height;
     int threads = (int)((pixels + kPixelsPerRasteriserThread - 1) / kPixelsPerRasteriserThread);
-    return std::max(1, std::min(threads, coresToRunOn()));
+    threads = std::max(1, std::min(threads, coresToRunOn()));
+    return rasteriserThreadsWithin(addressSpaceLeft(), width, height, threads);
 }
 
 void suitRendererToFrame(int width, int height)

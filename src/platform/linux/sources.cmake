@@ -16,7 +16,8 @@ foreach(source
         notice.cpp
         display_check.cpp
         x11_window.cpp
-        sound_server.cpp)
+        sound_server.cpp
+        data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
 # The glyphs built into the game, which Linux and the browser draw with.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 // Each pixel of the smaller picture is the mean of the block of the image
 // that it covers.
 SDL_Surface* shrinkIcon(SDL_Surface* image)
@@ -42,7 +44,7 @@ SDL_Surface* shrinkIcon(SDL_Surface* image)
 
 SDL_Surface* loadIcon()
 {
-    SDL_RWops* file = SDL_RWFromFile("data/icon.bmp", "rb");
+    SDL_RWops* file = openDataFile("data/icon.bmp");
     SDL_Surface* icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (icon && (icon->w > kLargestIconSide || icon->h > kLargestIconSide)) {
         SDL_Surface* small = shrinkIcon(icon);

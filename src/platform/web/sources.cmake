@@ -8,7 +8,8 @@ foreach(source
         page.cpp
         question.cpp
         fingers.cpp
-        gl.cpp)
+        gl.cpp
+        data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
 # The glyphs built into the game, which Linux and the browser draw with,

@@ -96,3 +96,28 @@ TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
         EXPECT_EQ(rasteriserThreadsFor(s.width, s.height), std::min(s.threads, cores()));
     }
 }
+
+// Under a limit of the address space, the threads are what the bytes left
+// over the renderer's start hold, down to none (the renderer then draws on
+// the game's own thread); without a limit, the size rule's count stands.
+TEST(RendererSetup, RasteriserThreadsFitTheAddressSpaceLeft)
+{
+    const long long start1080 = kRendererStartBytes + kRendererBytesPerPixel * 1920 * 1080;
+    const struct {
+        const char* name;
+        long long bytesLeft;
+        int asked, threads;
+    } cases[] = {
+        {"no limit", -1, 9, 9},
+        {"room for all", start1080 + 9 * kBytesPerRasteriserThread, 9, 9},
+        {"a byte short of the ninth", start1080 + 9 * kBytesPerRasteriserThread - 1, 9, 8},
+        {"room for one", start1080 + kBytesPerRasteriserThread, 9, 1},
+        {"less than one", start1080 + kBytesPerRasteriserThread - 1, 9, 0},
+        {"less than the start", start1080 / 2, 9, 0},
+        {"nothing left", 0, 9, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rasteriserThreadsWithin(c.bytesLeft, 1920, 1080, c.asked), c.threads);
+    }
+}
