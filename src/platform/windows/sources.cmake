@@ -10,7 +10,8 @@ foreach(source
         held_keys.cpp
         sdl_start.cpp
         start_failure.cpp
-        fonts.cpp)
+        fonts.cpp
+        data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
 list(APPEND GLIDONAUT_PLATFORM_SOURCES
