@@ -1,6 +1,8 @@
 # The Windows game's zip, build/glidonaut-windows.zip (`make windows` packs
 # it; `make test` does before the tests run): its files, what its programs
-# import, the game's icon. Skipped where the zip has not been packed.
+# import, the game's icon. Skipped where the zip has not been packed. And
+# the libraries it is built from, in build/windows/deps: built once, and
+# where the cross compiler is missing, the script says what to install.
 find_program(GLIDONAUT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 if(GLIDONAUT_MINGW_OBJDUMP)
     include(${PROJECT_SOURCE_DIR}/data/files.cmake)
@@ -19,3 +21,13 @@ if(GLIDONAUT_MINGW_OBJDUMP)
 else()
     message(WARNING "No x86_64-w64-mingw32-objdump (Debian's mingw-w64): the Windows zip is not tested")
 endif()
+
+add_executable(windows_deps_tests windows/deps_test.cpp)
+target_link_libraries(windows_deps_tests PRIVATE GTest::gtest_main)
+target_compile_definitions(windows_deps_tests PRIVATE
+    GLIDONAUT_WINDOWS_DIR="${CMAKE_BINARY_DIR}/windows"
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+gtest_discover_tests(windows_deps_tests
+    TEST_PREFIX "windows."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS windows)
