@@ -3,7 +3,7 @@
 // Mesa's software OpenGL, once as the game does and once without its texts;
 // the page draws the same scene in Chromium (index.html?scene=NAME).
 //
-// Few pixels may differ by more than 10 % (see kMostDiffering), and the
+// Few pixels may differ by more than 10 % (scene_bounds.h), and the
 // texts' ink must be identical. The ink is what the texts add to the native
 // picture: the pixels where the scene with its texts differs from the scene
 // without them. Each of them, and each pixel within two of one, must be
@@ -23,6 +23,7 @@
 
 #include "browser.h"
 #include "process.h"
+#include "scene_bounds.h"
 #include "scenes.h"
 #include "xvfb.h"
 
@@ -31,25 +32,7 @@ namespace {
 const std::string kNativeFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/native";
 const std::string kTextlessFolder = std::string(GLIDONAUT_WEB_PICTURES) + "/textless";
 const int kDrawMs = 120000;      // the page to draw a scene
-const int kChannelTenth = 25;    // a channel differing by more is more than 10 % off
-// Pixels that may differ by more than 10 % in a scene. The two renderers
-// round a few edge pixels differently: 0 to 3 pixels in every scene but
-// title-240, whose half-faded grey puts 25 pixels on the other side of the
-// 10 %, and build-dense, whose 249 pieces lie over each other in a ring and
-// round 31 pixels of their edges apart. Each scene is held to five times its own figure, at least 10
-// pixels. A fault in the geometry is far beyond that: one segment lost
-// from every outline (the last of each line strip) makes 900 to 1,470
-// pixels differ in ten scenes, 142 at the start of building and 41 in the
-// introduction; only the five scenes without a line strip stay as they
-// were. The 1 % once allowed (4,800 pixels) let all of that pass.
-const int kMostDifferingPixels = 10;
-const std::map<std::string, int> kMostDifferingIn = {{"title-240", 125}, {"build-dense", 155}};
 const int kInkReach = 2;         // pixels around the ink held to it too
-
-int channelDifference(const Rgb& a, const Rgb& b)
-{
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
 
 int squaredDistance(const Rgb& a, const Rgb& b)
 {
@@ -166,8 +149,7 @@ TEST_P(WebScene, PictureMatchesTheNativeGame)
     RecordProperty("ink_pixels", c.ink);
     RecordProperty("ink_mismatches", c.inkMismatches);
 
-    auto bound = kMostDifferingIn.find(name);
-    EXPECT_LE(c.differing, bound == kMostDifferingIn.end() ? kMostDifferingPixels : bound->second)
+    EXPECT_LE(c.differing, mostDifferingPixelsIn(name))
         << "browser picture kept as " << kept;
     std::string where;
     for (const std::string& at : c.mismatchesAt) where += " " + at;
