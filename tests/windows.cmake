@@ -20,7 +20,15 @@ target_compile_definitions(windows_tests PRIVATE
     GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
     GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>")
 add_dependencies(windows_tests picture_check picture_check_textless)
+# The exit fade is watched frame by frame, as in the Linux window tests: it
+# runs while no other test loads the machine.
 gtest_discover_tests(windows_tests
+    TEST_FILTER "-*Fades*"
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "windows."
     PROPERTIES TIMEOUT 600 LABELS windows)
+gtest_discover_tests(windows_tests
+    TEST_FILTER "*Fades*"
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "windows."
+    PROPERTIES TIMEOUT 600 LABELS windows RUN_SERIAL TRUE)
