@@ -19,7 +19,7 @@ if(GLIDONAUT_MINGW_OBJDUMP)
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 LABELS windows)
 else()
-    message(WARNING "No x86_64-w64-mingw32-objdump (Debian's mingw-w64): the Windows zip is not tested")
+    message(WARNING "No x86_64-w64-mingw32-objdump (Debian's binutils-mingw-w64-x86-64): the Windows zip is not tested")
 endif()
 
 add_executable(windows_deps_tests windows/deps_test.cpp)

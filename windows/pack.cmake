@@ -16,7 +16,7 @@ include(${source}/data/files.cmake)
 
 find_program(STRIP x86_64-w64-mingw32-strip)
 if(NOT STRIP)
-    message(FATAL_ERROR "pack.cmake: no x86_64-w64-mingw32-strip (Debian's mingw-w64 package)")
+    message(FATAL_ERROR "pack.cmake: no x86_64-w64-mingw32-strip (Debian's binutils-mingw-w64-x86-64)")
 endif()
 
 get_filename_component(STAGE "${STAGE}" ABSOLUTE)

@@ -81,7 +81,7 @@ TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
 
 TEST(Deps, WithoutTheCrossCompilerSaysWhatToInstall)
 {
-    // A PATH with the shell's tools and apt's, but not mingw-w64's.
+    // A PATH with the shell's tools and apt's, but not the cross compiler's.
     char pattern[] = "/tmp/glidonaut-deps-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     fs::path dir = pattern;
@@ -99,7 +99,11 @@ TEST(Deps, WithoutTheCrossCompilerSaysWhatToInstall)
     Result r = run("env PATH=" + shellQuoted(bin.string()) + " bash " + shellQuoted(kScript) + " " +
                    shellQuoted((dir / "windows").string()));
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("needs the Debian packages: mingw-w64"), std::string::npos) << r.output;
+    for (const char* package : {"binutils-mingw-w64-x86-64", "g++-mingw-w64-x86-64-posix",
+                                "gcc-mingw-w64-x86-64-posix"})
+        EXPECT_NE(r.output.find(package), std::string::npos) << "it does not name " << package << ":\n"
+                                                             << r.output;
+    EXPECT_NE(r.output.find("needs the Debian packages"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("scripts/install-deps.sh develop"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "windows" / "deps")) << "it started building all the same";
     fs::remove_all(dir);
