@@ -31,3 +31,17 @@ gtest_discover_tests(windows_deps_tests
     TEST_PREFIX "windows."
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 LABELS windows)
+
+# The zip unpacked into an empty folder and played there under Wine, with
+# the Windows tests' Wine fixture: everything the game loads is in the zip.
+add_executable(windows_zip_play_tests windows/zip_play_test.cpp windows/wine.cpp)
+target_link_libraries(windows_zip_play_tests PRIVATE test_support GTest::gtest_main)
+target_compile_definitions(windows_zip_play_tests PRIVATE
+    GLIDONAUT_WINDOWS_ZIP="${CMAKE_BINARY_DIR}/glidonaut-windows.zip"
+    GLIDONAUT_WINDOWS_GAME_DIR="${CMAKE_BINARY_DIR}/windows/game"
+    GLIDONAUT_WINDOWS_DLL_DIR="${CMAKE_BINARY_DIR}/windows/deps/bin"
+    GLIDONAUT_WINE_PREFIX="${CMAKE_BINARY_DIR}/windows/wine-prefix")
+gtest_discover_tests(windows_zip_play_tests
+    TEST_PREFIX "windows."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600 LABELS windows)
