@@ -111,3 +111,25 @@ TEST_F(WineGameTest, WithoutASoundDeviceSaysSoOnceAndPlays)
     EXPECT_EQ(countLines(text, "  No sound"), 1) << "stdout.txt holds:\n" << text;
     EXPECT_FALSE(game.hasExited());
 }
+
+// A start that fails (here SDL told to use a video driver it does not
+// have) says why in stdout.txt and in a message box of the game's title,
+// and ends with status 1 once the player has read it.
+TEST_F(WineGameTest, FailedStartSaysWhyInAMessageBoxAndEndsWithStatusOne)
+{
+    launchWine(DataFolder::Linked, 1024, 768, {{"SDL_VIDEODRIVER", "none-such"}});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitForBox(), 0u);
+    pressKey("n");
+    EXPECT_TRUE(pollUntil([&] { return messages().find("Couldn't initialize SDL: ") != std::string::npos; },
+                          kAppearMs))
+        << "stdout.txt holds:\n" << messages();
+    Window box = 0;
+    ASSERT_TRUE(pollUntil([&] { return (box = x.findWindow(kDialogTitle)) != 0; }, kAppearMs))
+        << "no message box says why the game did not start";
+    EXPECT_FALSE(game.hasExited()) << "the game ended before the player saw why";
+    ASSERT_TRUE(focus(x, box));
+    ASSERT_TRUE(pressUntilExit("Return")) << "the message box did not end the game";
+    EXPECT_EQ(game.exitStatus, 1);
+    EXPECT_EQ(countLines(messages(), "Couldn't initialize SDL: "), 1) << messages();
+}
