@@ -34,6 +34,6 @@ gtest_discover_tests(windows_tests
     PROPERTIES TIMEOUT 600 LABELS windows RUN_SERIAL TRUE)
 
 # The same program of fixed scenes for Linux, so that the frames of both
-# builds are timed by the same code (doc/windows.md's figures).
+# builds are timed by the same code.
 add_executable(glidonaut_scenes windows/scenes_main.cpp)
 target_link_libraries(glidonaut_scenes PRIVATE bench_world)
