@@ -68,7 +68,12 @@ TEST_P(WineQuestion, AnswerChoosesWindowOrFullScreen)
     Geometry boxSize = x.geometry(box);
     EXPECT_LT(boxSize.width, 400);
     EXPECT_LT(boxSize.height, 200);
-    Snapshot face = x.grab(box);
+    // Wine draws the box's face and text a moment after the window maps.
+    auto hasQuestion = [](const Snapshot& s) {
+        return s.valid() && s.medianLuminance(0, 0, s.width, s.height) > 150 &&
+               s.countBelow(s.width / 3, 0, s.width, s.height / 2, 80) > 20;
+    };
+    Snapshot face = waitForPicture(box, hasQuestion);
     ASSERT_TRUE(face.valid());
     EXPECT_GT(face.medianLuminance(0, 0, face.width, face.height), 150) << keepPicture(face);
     EXPECT_GT(face.countBelow(face.width / 3, 0, face.width, face.height / 2, 80), 20)
