@@ -105,3 +105,62 @@ TEST_F(WineGameTest, EscapeOnTheMenuFadesToBlackAndEnds)
     EXPECT_TRUE(black) << "the menu did not fade to black before the end";
     EXPECT_EQ(x.findWindow(kGameCaption), 0u) << "the window stayed after the end";
 }
+
+// Full screen, the game goes on while another window has the keyboard
+// (Alt+Tab away, with no window manager to press it to): the drive runs
+// on in the window, which stays on the screen at the screen's size, and
+// the keys work again once it has the focus back.
+TEST_F(WineGameTest, FullScreenGoesOnPlayingWithoutTheFocus)
+{
+    launchWine(DataFolder::Linked, 1024, 768);
+    ASSERT_FALSE(HasFatalFailure());
+    Window w = answerBox({"Return"});
+    ASSERT_NE(w, 0u);
+    ASSERT_TRUE(focus(x, w));
+    // The picture fills this 4:3 screen, scaled: the kit's recognisers of
+    // the screens take the 800 x 600 picture, so here each key is judged
+    // by the change it makes.
+    Snapshot menu = waitForPicture(w, [](const Snapshot& s) {
+        return s.valid() && s.medianLuminance(100, 100, 900, 700) > 200;
+    });
+    ASSERT_GT(menu.medianLuminance(100, 100, 900, 700), 200) << keepPicture(menu);
+    for (const char* key : {"space", "space", "Return"}) {
+        Snapshot before = x.grab(w);
+        pressKey(key);
+        Snapshot after = waitForPicture(w, [&](const Snapshot& s) {
+            return s.valid() && s.countBelow(0, 0, s.width, s.height, 128) !=
+                                    before.countBelow(0, 0, before.width, before.height, 128);
+        });
+        ASSERT_NE(after.countBelow(0, 0, after.width, after.height, 128),
+                  before.countBelow(0, 0, before.width, before.height, 128))
+            << key << " changed nothing: " << keepPicture(after);
+    }
+
+    // The keyboard goes elsewhere; the drive moves on all the same.
+    XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(x.display, False);
+    ASSERT_FALSE(x.isSelfOrInside(w, x.focusWindow()));
+    Snapshot away = x.grab(w);
+    Snapshot moved = waitForPicture(w, [&](const Snapshot& s) {
+        int differing = 0;
+        for (int y = 0; s.valid() && y < s.height; y += 4)
+            for (int px = 0; px < s.width; px += 4) differing += s.at(px, y).luminance() != away.at(px, y).luminance();
+        return differing > 50;
+    });
+    EXPECT_TRUE(x.isViewable(w)) << "the game window left the screen with the focus";
+    Geometry g = x.geometry(w);
+    EXPECT_EQ(g.width, 1024);
+    EXPECT_EQ(g.height, 768);
+    int differing = 0;
+    for (int y = 0; moved.valid() && y < moved.height; y += 4)
+        for (int px = 0; px < moved.width; px += 4) differing += moved.at(px, y).luminance() != away.at(px, y).luminance();
+    EXPECT_GT(differing, 50) << "the drive stood still without the focus: " << keepPicture(moved);
+
+    // Back with the focus, Escape leads to the menu's white picture.
+    ASSERT_TRUE(focus(x, w));
+    ASSERT_TRUE(pressUntil(w, "Escape", [](const Snapshot& s) {
+        return s.valid() && s.medianLuminance(100, 100, 900, 700) > 200 &&
+               s.countBelow(0, 0, s.width, s.height, 128) < s.width * s.height / 20;
+    })) << "the keys do not reach the game again";
+    EXPECT_FALSE(game.hasExited());
+}
