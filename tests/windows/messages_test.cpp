@@ -54,7 +54,7 @@ void PrintTo(const StartCase& c, std::ostream* os)
 
 class WineWithoutData : public WineGameTest, public ::testing::WithParamInterface<StartCase> {};
 
-// The design's messages about the missing files, each once, where the
+// The game's messages about the missing files, each once, where the
 // player reads them; then the menu, and a level.
 TEST_P(WineWithoutData, SaysWhatIsMissingAndPlays)
 {
