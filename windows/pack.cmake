@@ -16,7 +16,7 @@ include(${source}/data/files.cmake)
 
 find_program(STRIP x86_64-w64-mingw32-strip)
 if(NOT STRIP)
-    message(FATAL_ERROR "pack.cmake: no x86_64-w64-mingw32-strip (Debian's mingw-w64 package)")
+    message(FATAL_ERROR "pack.cmake: no x86_64-w64-mingw32-strip (Debian's binutils-mingw-w64-x86-64)")
 endif()
 
 get_filename_component(STAGE "${STAGE}" ABSOLUTE)
@@ -46,8 +46,21 @@ foreach(file IN LISTS GLIDONAUT_DATA_FILES)
     file(COPY "${source}/data/${file}" DESTINATION "${top}/data")
 endforeach()
 
-# Windows' line ends, for any editor a double-click opens it in.
+# How to play, closed by where the libraries beside the game come from,
+# with the versions scripts/windows-deps built; in Windows' line ends, for
+# any editor a double-click opens it in.
 file(READ "${source}/windows/how-to-play.txt" text)
+file(STRINGS "${DEPS}/.built" built REGEX "^sources ")
+string(REGEX REPLACE "^sources " "" built "${built}")
+if(NOT built)
+    message(FATAL_ERROR "pack.cmake: ${DEPS}/.built does not say which sources the libraries were built from")
+endif()
+string(APPEND text "
+SDL.dll is SDL 1.2, under the GNU Lesser General Public License 2.1.
+SDL_mixer.dll is SDL_mixer 1.2, under the zlib licence, with libogg and
+libvorbis in it, under their BSD licences. Both are built from Debian's
+source packages (${built}).
+")
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE "${top}/how-to-play.txt" "${text}")
 

@@ -8,8 +8,9 @@
 
 // A file of rasterised fonts: the glyphs of each font the game draws, with
 // the request that made them. The build renders them once (tools/) and
-// compiles the file's bytes into the game, so every platform draws the
-// same widths and ink bit for bit and none looks for fonts at run time.
+// compiles the file's bytes into the game, so Linux and the browser draw
+// the same widths and ink bit for bit and neither looks for fonts at run
+// time.
 class StoredFont {
 public:
     FaceRequest request;

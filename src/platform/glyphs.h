@@ -5,7 +5,8 @@
 
 // Glyph bitmaps of the game's fonts. The build renders them from the face
 // the texts are designed in (tools/face_render.h) and compiles them into
-// the game, which draws with them on every platform.
+// the game, which draws with them on Linux and in the browser; on Windows
+// the system's font gives bitmaps of the same kind (makeFontGlyphs).
 class GlyphBitmap {
 public:
     int width = 0;              // pixels

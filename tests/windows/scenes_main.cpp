@@ -24,7 +24,8 @@
 // Usage: glidonaut_scenes pictures FOLDER
 //        glidonaut_scenes frames SCENE SECONDS [full-screen]
 //   frames prints one line: the frames run, their mean and 99th
-//   percentile in milliseconds from one frame's start to the next.
+//   percentile in milliseconds from one frame's start to the next. On
+//   Windows what it prints goes to stdout.txt beside it.
 
 static bool savePicture(const std::string& path)
 {

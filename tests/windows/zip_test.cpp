@@ -3,7 +3,8 @@
 // loads that Windows does not bring, the data the game reads and how to
 // play, and nothing else; its programs must be stripped 64-bit Windows
 // programs that import only Windows' own DLLs and each other, and the game
-// must carry its icon and open no console window of its own.
+// must carry its icon and its manifest and open no console window of its
+// own.
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,46 @@ TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
     }
     EXPECT_EQ(namesOfType[14], 1) << "the game has no icon group";
     EXPECT_EQ(namesOfType[3], 7) << "the icon should have its seven sizes, 16 to 256 pixels";
+}
+
+// The bytes of one section of a program, read back from objdump's dump:
+// each line is an address, four groups of up to four bytes in hex, and the
+// same bytes as text.
+std::string sectionBytes(const std::string& dump)
+{
+    static const std::regex row(R"(^ [0-9a-f]+ ((?:[0-9a-f]{2,8} ?){1,4}) )");
+    std::string bytes;
+    std::smatch m;
+    for (const std::string& line : lines(dump)) {
+        if (!std::regex_search(line, m, row)) continue;
+        std::string hex = m[1];
+        hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return bytes;
+}
+
+// The manifest tells Windows that the game draws in the screen's own
+// pixels, so that a display scaled to 125 or 150 % neither shrinks the
+// desktop the game is told of nor stretches its picture, and that it runs
+// with the user's own rights.
+TEST_F(Zip, GameDeclaresItsManifest)
+{
+    std::string exe = "glidonaut/glidonaut.exe";
+    std::string headers = describe(exe, "-p");
+    static const std::regex manifestType(R"(^[0-9a-f]+   Entry: ID: 0x000018,)");
+    bool found = false;
+    for (const std::string& line : lines(headers)) found = found || std::regex_search(line, manifestType);
+    EXPECT_TRUE(found) << "the game has no manifest resource";
+
+    std::string resources = sectionBytes(describe(exe, "-s -j .rsrc"));
+    ASSERT_FALSE(resources.empty()) << "objdump dumped no resources";
+    for (const char* needed :
+         {"<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>",
+          "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+          "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"})
+        EXPECT_NE(resources.find(needed), std::string::npos) << "the manifest does not say " << needed;
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ glidonaut_windows_resources(glidonaut)
 
 # The fixed scenes of bench/ drawn in the game's window and written out,
 # and the game's frames timed, for the Wine tests and the figures beside
-# the Linux build's. A console program, so that what it prints reaches
-# whoever started it.
-add_executable(glidonaut_scenes
+# the Linux build's. It starts as the game does, through SDL's main shim,
+# so what it prints goes to stdout.txt beside it.
+add_executable(glidonaut_scenes WIN32
     tests/windows/scenes_main.cpp
     bench/scenes.cpp
     bench/full_track.cpp)

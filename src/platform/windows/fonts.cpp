@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 #include <vector>
 
-// The face the game's texts are set in, as Windows names it: the design's
-// "Tahoma MS" is no face of its own, and Windows' font matching would take
-// whatever answers that name best, which need not be Tahoma at all.
+// The face the game's texts are set in, as Windows names it: "Tahoma MS"
+// (kGameFontFace) is no face of its own, and Windows' font matching would
+// take whatever answers that name best, which need not be Tahoma at all.
 static const char* const kSystemFace = "Tahoma";
 
 // One glyph as Windows rasterises it into a display list: its bitmap (one
