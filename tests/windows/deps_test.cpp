@@ -82,8 +82,8 @@ TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
 TEST(Deps, WithoutTheCrossCompilerSaysWhatToInstall)
 {
     // A PATH with the shell's tools and apt's, but not the cross compiler's.
-    char pattern[] = "/tmp/glidonaut-deps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "glidonaut-deps-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fs::path dir = pattern;
     fs::path bin = dir / "bin";
     fs::create_directory(bin);

@@ -98,8 +98,8 @@ protected:
     {
         if (!fs::exists(kZip))
             GTEST_SKIP() << kZip << " is missing: `make windows` packs it (`make test` does first)";
-        char pattern[] = "/tmp/glidonaut-zip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "glidonaut-zip-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         Result unpacked = run("unzip -q -o " + shellQuoted(kZip) + " -d " + shellQuoted(dir.string()));
         ASSERT_EQ(unpacked.status, 0) << "unzip could not unpack " << kZip;
