@@ -28,6 +28,8 @@ foreach(source
         # the glyphs built into the game, which both platforms draw with
         platform/glyph_file.cpp
         platform/game_glyphs.cpp
+        # where the picture lies in a frame of another size
+        platform/picture_fit.cpp
         services/sound.cpp)
     list(APPEND GLIDONAUT_GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

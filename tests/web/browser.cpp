@@ -10,6 +10,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "waiting.h"
 
@@ -41,7 +42,8 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         error = "no pipes for the driver";
         return false;
     }
-    std::string node = "node", script = driver.string(), folder = webFolder, isolation = "--isolated";
+    std::string node = "node", script = driver.string(), folder = webFolder, isolation = "--isolated",
+                firefoxSwitch = "--firefox";
     pid_t parent = getpid();
     pid = fork();
     if (pid < 0) {
@@ -55,13 +57,17 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         if (getppid() != parent) _exit(1);
         // Headless Chromium draws into no display; a display in the
         // environment (a benchmark's stopped Xvfb, a desktop's) only keeps
-        // its page from getting animation frames.
-        unsetenv("DISPLAY");
+        // its page from getting animation frames. Firefox's window goes
+        // to the X display, never to a Wayland one.
+        if (engine == Chromium) unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         dup2(in[0], 0);
         dup2(out[1], 1);
-        char* argv[] = {node.data(), script.data(), folder.data(), isolated ? isolation.data() : nullptr, nullptr};
-        execvp(argv[0], argv);
+        std::vector<char*> argv = {node.data(), script.data(), folder.data()};
+        if (isolated) argv.push_back(isolation.data());
+        if (engine == Firefox) argv.push_back(firefoxSwitch.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         fprintf(stderr, "cannot run node: %s\n", strerror(errno));
         _exit(127);
     }

@@ -7,7 +7,7 @@
 
 #include "snapshot.h"
 
-// The built browser game in a real headless Chromium, for the browser tests
+// The built browser game in a real headless Chromium (or a real Firefox), for the browser tests
 // and benchmarks: driver.mjs (beside this file) serves the game's folder on
 // 127.0.0.1 and drives one page of it with Puppeteer; this end sends it one
 // command at a time. Everything that went wrong on the page (console errors,
@@ -18,6 +18,11 @@ public:
     pid_t pid = -1;
     std::string origin;   // where the game is served: http://127.0.0.1:PORT
     std::string error;    // why the last call failed
+
+    // Chromium headless, or Firefox in a window on the display DISPLAY
+    // names (the test's Xvfb), where it has WebGL.
+    enum Engine { Chromium, Firefox };
+    Engine engine = Chromium;
 
     // The server on the folder and the browser started; false (with the
     // reason in error) when either cannot start. An isolated page (cross-

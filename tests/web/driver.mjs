@@ -6,12 +6,15 @@
 // console error, an uncaught exception, a request that failed or was
 // answered with an error) is kept for the "problems" command.
 //
-// Usage: node driver.mjs FOLDER [--isolated]
+// Usage: node driver.mjs FOLDER [--isolated] [--firefox]
 // --isolated serves the page cross-origin isolated (the two headers that
 // ask for it), which gives its performance.now() a 5 us grain instead of
 // 100 us: the benchmarks time frames of a fraction of a millisecond.
 // Chromium is the one named by GLIDONAUT_CHROMIUM, else the first of
 // chromium, chromium-browser, google-chrome on the PATH.
+// --firefox drives Firefox instead (GLIDONAUT_FIREFOX, else firefox-esr or
+// firefox on the PATH) over WebDriver BiDi, in a window on the display
+// that DISPLAY names: headless, it offers no WebGL here.
 
 import fs from 'node:fs';
 import http from 'node:http';
@@ -23,6 +26,7 @@ import puppeteer from 'puppeteer-core';
 
 const folder = path.resolve(process.argv[2] || '.');
 const isolated = process.argv.includes('--isolated');
+const firefox = process.argv.includes('--firefox');
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -89,11 +93,11 @@ function startServer() {
     });
 }
 
-function findChromium() {
-    const named = process.env.GLIDONAUT_CHROMIUM;
+function findBrowser() {
+    const named = firefox ? process.env.GLIDONAUT_FIREFOX : process.env.GLIDONAUT_CHROMIUM;
     if (named) return named;
     for (const dir of (process.env.PATH || '').split(':')) {
-        for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+        for (const name of firefox ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser', 'google-chrome']) {
             const candidate = path.join(dir || '.', name);
             try {
                 fs.accessSync(candidate, fs.constants.X_OK);
@@ -101,7 +105,38 @@ function findChromium() {
             } catch {}
         }
     }
-    throw new Error('no Chromium found: install the chromium package or set GLIDONAUT_CHROMIUM');
+    throw new Error(firefox ? 'no Firefox found: install the firefox-esr package or set GLIDONAUT_FIREFOX'
+                            : 'no Chromium found: install the chromium package or set GLIDONAUT_CHROMIUM');
+}
+
+// Firefox in a window of its own: sound without a gesture first, full
+// screen at once without its warning or its transition, and nothing
+// fetched but the page (no updates, no telemetry, no first-run pages).
+async function launchFirefox() {
+    browser = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: findBrowser(),
+        headless: false,
+        userDataDir: profile,
+        extraPrefsFirefox: {
+            'media.autoplay.default': 0,
+            'media.autoplay.blocking_policy': 0,
+            'full-screen-api.warning.timeout': 0,
+            'full-screen-api.warning.delay': 0,
+            'full-screen-api.transition-duration.enter': '0 0',
+            'full-screen-api.transition-duration.leave': '0 0',
+            'app.update.enabled': false,
+            'browser.shell.checkDefaultBrowser': false,
+            'datareporting.policy.dataSubmissionEnabled': false,
+            'toolkit.telemetry.reportingpolicy.firstRun': false,
+            'browser.startup.homepage_override.mstone': 'ignore',
+            'network.captive-portal-service.enabled': false,
+            'network.connectivity-service.enabled': false,
+        },
+        protocolTimeout: 300000,
+        timeout: 120000,
+    });
 }
 
 // Installed before any of the page's own scripts: a tap that hears what
@@ -169,7 +204,8 @@ function pageProbes() {
 let browser, page, cover, server, origin, profile;
 
 async function launch() {
-    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glidonaut-chromium-'));
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), firefox ? 'glidonaut-firefox-' : 'glidonaut-chromium-'));
+    if (firefox) return launchFirefox();
     const args = [
         '--headless',
         '--hide-scrollbars',
@@ -188,7 +224,7 @@ async function launch() {
     // Chromium's sandbox refuses to start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({
-        executablePath: findChromium(),
+        executablePath: findBrowser(),
         // The headless switch is ours, so that Puppeteer adds none of its
         // own (its headless mode also mutes the page's sound).
         headless: false,
@@ -214,7 +250,10 @@ async function open({path: relative = 'index.html', width = 1024, height = 768, 
                 return name === this.COMPILE_STATUS ? false : status.call(this, shader, name);
             };
         });
-    await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+    if (firefox)
+        await page.setViewport({width, height});
+    else
+        await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
                             isLandscape: touch && width > height});
     page.setDefaultTimeout(120000);
     page.on('console', (message) => {
@@ -289,19 +328,31 @@ async function canvasBox() {
 // size: where the page shows it larger (full screen, a dense screen) or
 // smaller (a small window), each pixel is the one shown at its centre.
 // With devicePixels, the screen's own pixels as they are instead.
-// With own, the canvas's own 800 x 600 pixels as the game drew them,
-// however small the page shows them.
+// With own, the game's picture at its own 800 x 600 pixels, however small
+// the page shows it: the canvas's drawing buffer is given the picture's
+// size, which the game follows at its next frame (the page keeps it until
+// the canvas's box changes), the picture is read in a later frame, after
+// the game has drawn it and before the browser shows it, and the buffer
+// is given back its size in the screen's pixels.
 async function shot({file, devicePixels = false, own = false}) {
     if (own) {
-        const rgba = Buffer.from(await page.evaluate(() => {
+        const rgba = Buffer.from(await page.evaluate(async (width, height) => {
             const canvas = document.getElementById('canvas');
+            const box = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
+            const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+            canvas.width = width;
+            canvas.height = height;
+            await frame();
+            await frame();
             const copy = document.createElement('canvas');
-            copy.width = canvas.width;
-            copy.height = canvas.height;
+            copy.width = width;
+            copy.height = height;
             const context = copy.getContext('2d');
             context.drawImage(canvas, 0, 0);
-            return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
-        }));
+            canvas.width = Math.round(box.width * ratio);
+            canvas.height = Math.round(box.height * ratio);
+            return Array.from(context.getImageData(0, 0, width, height).data);
+        }, kPictureWidth, kPictureHeight));
         const rgb = Buffer.alloc((rgba.length / 4) * 3);
         for (let p = 0; p < rgba.length / 4; p++) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
         fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
@@ -381,6 +432,8 @@ const kKeys = {
     Up: 'ArrowUp', Down: 'ArrowDown', r: 'KeyR', Tab: 'Tab', y: 'KeyY', n: 'KeyN',
 };
 
+const kFirefoxKeys = {space: ' ', Return: '\uE006'};
+
 const commands = {
     open,
     eval: async ({expr}) => page.evaluate(expr),
@@ -439,7 +492,10 @@ const commands = {
     },
     // The key by its X keysym name, held for holdMs.
     key: async ({key, holdMs = 60}) => {
-        const name = kKeys[key] || key;
+        // Firefox's end of Puppeteer knows the space bar by its character,
+        // and takes its Enter for the keypad's: WebDriver's own Return key
+        // (U+E006) is the main keyboard's.
+        const name = firefox && kFirefoxKeys[key] ? kFirefoxKeys[key] : kKeys[key] || key;
         await page.keyboard.down(name);
         await new Promise((resolve) => setTimeout(resolve, holdMs));
         await page.keyboard.up(name);
@@ -492,7 +548,7 @@ try {
     await launch();
     reply({ok: true, value: origin});
 } catch (error) {
-    reply({ok: false, error: `Chromium did not start: ${error.message}`});
+    reply({ok: false, error: `${firefox ? 'Firefox' : 'Chromium'} did not start: ${error.message}`});
     process.exit(1);
 }
 

@@ -30,15 +30,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // A position in the picture's own 800 x 600 pixels, wherever and
-    // however large the canvas is shown; a position beyond the picture is
-    // held at its edge.
+    // however large the canvas is shown and at whatever size its drawing
+    // buffer draws it; a position beyond the picture is held at its edge.
     pictureXY: function(event) {
       var canvas = document.getElementById('canvas');
       var rect = canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - rect.left) * canvas.width / rect.width);
-      var y = Math.floor((event.clientY - rect.top) * canvas.height / rect.height);
-      x = Math.min(Math.max(x, 0), canvas.width - 1);
-      y = Math.min(Math.max(y, 0), canvas.height - 1);
+      var x = Math.floor((event.clientX - rect.left) * 800 / rect.width);
+      var y = Math.floor((event.clientY - rect.top) * 600 / rect.height);
+      x = Math.min(Math.max(x, 0), 799);
+      y = Math.min(Math.max(y, 0), 599);
       return [x, y];
     },
 

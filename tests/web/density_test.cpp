@@ -1,0 +1,128 @@
+// The browser's picture at the screen's own pixels: on a dense screen, in
+// a window smaller than the picture and on a phone, the canvas's drawing
+// buffer holds one pixel for each of the screen's under it, and the game
+// draws its picture at that size, as the desktop's full screen draws it at
+// the screen's size. Each case is judged against the desktop's full-screen
+// picture of the same scene on a screen of that size (the picture check
+// under Xvfb), pixel for pixel in the screen's pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "browser.h"
+#include "process.h"
+#include "xvfb.h"
+
+namespace {
+
+const int kDrawMs = 120000;      // the page to draw a scene
+const int kChannelTenth = 25;    // a channel differing by more is more than 10 % off
+
+struct Screen {
+    const char* name;
+    int width, height;   // the page's window, CSS pixels
+    double density;      // device pixels per CSS pixel
+    bool touch;
+    int frameWidth, frameHeight;   // the screen's pixels the canvas covers
+};
+
+void PrintTo(const Screen& s, std::ostream* out)
+{
+    *out << s.name;
+}
+
+// The scenes judged: lines, points and both fonts' texts over the menu's
+// grid and a level's ground.
+const char* const kScenes[] = {"menu-results", "build-full", "drive-sparks"};
+
+// Pixels of a scene that may differ by more than 10 % from the desktop's.
+// The two renderers round a few edges of smooth lines and points apart: 0
+// to 9 pixels of a scene in the cases below. The picture drawn at 800 x
+// 600 and scaled to the screen by the browser, as it once was, differs in
+// 1,018 to 34,045 of them; the texts drawn unscaled, in 1,916 to 12,582.
+const int kMostDifferingPixels = 30;
+
+int channelDifference(const Rgb& a, const Rgb& b)
+{
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+class BrowserScreenPixelsTest : public ::testing::TestWithParam<Screen> {
+protected:
+    static std::string desktopFolder(const Screen& s)
+    {
+        return std::string(GLIDONAUT_WEB_PICTURES) + "/full-" + std::to_string(s.frameWidth) + "x" +
+               std::to_string(s.frameHeight);
+    }
+
+    // The desktop's full-screen pictures of every scene on an X screen of
+    // the frame's size, where the picture fills the screen.
+    static bool drawDesktopPictures(const Screen& s)
+    {
+        XvfbDisplay xvfb;
+        if (!xvfb.start(s.frameWidth, s.frameHeight)) return false;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (runProgram({"mkdir", "-p", desktopFolder(s)}, 10000) != 0) return false;
+        return runProgram({GLIDONAUT_PICTURE_CHECK, "--full-screen", desktopFolder(s)}, 300000) == 0;
+    }
+};
+
+}  // namespace
+
+// The drawing buffer's size is the canvas's box in the screen's pixels,
+// and every scene judged is the desktop's picture at that size: no
+// columns of one pixel beside columns of two, no smoothing, the lines as
+// wide and the texts as large as the picture.
+TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
+{
+    const Screen& s = GetParam();
+    ASSERT_TRUE(drawDesktopPictures(s)) << "the desktop's full-screen pictures were not drawn";
+    BrowserPage page;
+    ASSERT_TRUE(page.start(kWebFolder)) << page.error;
+    const nlohmann::json window = {{"width", s.width}, {"height", s.height}, {"scale", s.density},
+                                   {"touch", s.touch}};
+    for (const char* name : kScenes) {
+        SCOPED_TRACE(name);
+        Snapshot desktop;
+        ASSERT_TRUE(desktop.readPpm(desktopFolder(s) + "/" + name + ".ppm")) << "no desktop picture of " << name;
+        ASSERT_EQ(desktop.width, s.frameWidth);
+        ASSERT_EQ(desktop.height, s.frameHeight);
+
+        ASSERT_TRUE(page.open(std::string("index.html?scene=") + name, window)) << page.error;
+        ASSERT_TRUE(page.waitFor(std::string("document.documentElement.dataset.scene === '") + name + "'", kDrawMs))
+            << page.error;
+        nlohmann::json buffer = page.eval(
+            "(() => { const c = document.getElementById('canvas'), b = c.getBoundingClientRect();"
+            " return [c.width, c.height, b.width * devicePixelRatio, b.height * devicePixelRatio]; })()");
+        ASSERT_TRUE(buffer.is_array()) << page.error;
+        EXPECT_EQ(buffer[0].get<int>(), s.frameWidth) << "the drawing buffer's width";
+        EXPECT_EQ(buffer[1].get<int>(), s.frameHeight) << "the drawing buffer's height";
+        EXPECT_NEAR(buffer[2].get<double>(), s.frameWidth, 0.5) << "the canvas's width in the screen's pixels";
+        EXPECT_NEAR(buffer[3].get<double>(), s.frameHeight, 0.5) << "the canvas's height in the screen's pixels";
+
+        Snapshot shown = page.canvas(true);
+        ASSERT_EQ(shown.width, s.frameWidth) << page.error;
+        ASSERT_EQ(shown.height, s.frameHeight);
+        int differing = 0;
+        for (int y = 0; y < shown.height; y++)
+            for (int x = 0; x < shown.width; x++)
+                differing += channelDifference(shown.at(x, y), desktop.at(x, y)) > kChannelTenth;
+        std::string kept = std::string(GLIDONAUT_WEB_PICTURES) + "/browser-" + s.name + "-" + name + ".ppm";
+        shown.writePpm(kept);
+        printf("%-22s %-14s %7d pixels differ by more than 10 %%\n", s.name, name, differing);
+        EXPECT_LE(differing, kMostDifferingPixels) << "browser picture kept as " << kept;
+    }
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachScreen, BrowserScreenPixelsTest,
+    ::testing::Values(Screen{"Density2", 800, 600, 2.0, false, 1600, 1200},
+                      Screen{"Density2_4", 800, 600, 2.4, false, 1920, 1440},
+                      Screen{"SidewaysPhoneDensity2", 844, 390, 2.0, true, 1040, 780},
+                      Screen{"NarrowWindowDensity2", 360, 640, 2.0, true, 720, 540},
+                      Screen{"NarrowWindowDensity3", 360, 640, 3.0, true, 1080, 810}),
+    [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
