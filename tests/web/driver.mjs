@@ -180,6 +180,17 @@ function pageProbes() {
     window.glidonautTestCalls = calls;
     const frames = {held: false, allowed: 0};
     window.glidonautTestFrames = frames;
+    // What is to be done right after the next animation frame callback
+    // that drew with WebGL, in its task, while its picture is still in
+    // the drawing buffer (the page does not keep it once shown).
+    const afterDrawn = [];
+    window.glidonautTestAfterDrawn = afterDrawn;
+    let drew = false;
+    const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+    WebGLRenderingContext.prototype.drawArrays = function (...args) {
+        drew = true;
+        return drawArrays.apply(this, args);
+    };
     const raf = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => {
         const run = (t) => {
@@ -189,7 +200,9 @@ function pageProbes() {
             }
             if (frames.held) frames.allowed--;
             calls.animationFrames++;
+            drew = false;
             callback(t);
+            if (drew) for (const task of afterDrawn.splice(0)) task();
         };
         return raf(run);
     };
@@ -305,16 +318,20 @@ function browserCpuSeconds() {
     return ticks / 100;   // Linux's clock ticks a second for /proc
 }
 
-// A page of the browser's own that only clears a WebGL canvas of the
-// game's size on every animation frame, counting them: the yardstick for
-// the whole browser's work per frame.
-const kBarePage = `<!doctype html><body style="margin:0;background:#3a3a3a">
-<canvas id="canvas" width="800" height="600"></canvas><script>
+// A page of the browser's own that only clears a WebGL canvas on every
+// animation frame, counting them: the yardstick for the whole browser's
+// work per frame. Its canvas is shown at the CSS size given, its drawing
+// buffer at that size times the density, as the game's canvas is.
+function barePage(cssWidth, cssHeight, scale) {
+    return `<!doctype html><body style="margin:0;background:#3a3a3a">
+<canvas id="canvas" width="${Math.round(cssWidth * scale)}" height="${Math.round(cssHeight * scale)}"
+ style="display:block;width:${cssWidth}px;height:${cssHeight}px"></canvas><script>
 const gl = document.getElementById('canvas').getContext('webgl');
 window.bareFrames = 0;
 function frame() { gl.clearColor(1, 1, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT); window.bareFrames++; requestAnimationFrame(frame); }
 requestAnimationFrame(frame);
 </script>`;
+}
 
 // The canvas's rectangle in the page's viewport.
 async function canvasBox() {
@@ -331,28 +348,34 @@ async function canvasBox() {
 // With own, the game's picture at its own 800 x 600 pixels, however small
 // the page shows it: the canvas's drawing buffer is given the picture's
 // size, which the game follows at its next frame (the page keeps it until
-// the canvas's box changes), the picture is read in a later frame, after
-// the game has drawn it and before the browser shows it, and the buffer
-// is given back its size in the screen's pixels.
+// the canvas's box changes), the picture is read right after a frame that
+// drew at that size, before the browser shows it, and the buffer is given
+// back its size in the screen's pixels.
 async function shot({file, devicePixels = false, own = false}) {
     if (own) {
-        const rgba = Buffer.from(await page.evaluate(async (width, height) => {
+        const rgba = Buffer.from(await page.evaluate((width, height) => new Promise((resolve) => {
             const canvas = document.getElementById('canvas');
             const box = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
-            const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+            const read = () => {
+                if (canvas.width !== width || canvas.height !== height) {
+                    canvas.width = width;
+                    canvas.height = height;
+                    window.glidonautTestAfterDrawn.push(read);
+                    return;
+                }
+                const copy = document.createElement('canvas');
+                copy.width = width;
+                copy.height = height;
+                const context = copy.getContext('2d');
+                context.drawImage(canvas, 0, 0);
+                canvas.width = Math.round(box.width * ratio);
+                canvas.height = Math.round(box.height * ratio);
+                resolve(Array.from(context.getImageData(0, 0, width, height).data));
+            };
             canvas.width = width;
             canvas.height = height;
-            await frame();
-            await frame();
-            const copy = document.createElement('canvas');
-            copy.width = width;
-            copy.height = height;
-            const context = copy.getContext('2d');
-            context.drawImage(canvas, 0, 0);
-            canvas.width = Math.round(box.width * ratio);
-            canvas.height = Math.round(box.height * ratio);
-            return Array.from(context.getImageData(0, 0, width, height).data);
-        }, kPictureWidth, kPictureHeight));
+            window.glidonautTestAfterDrawn.push(read);
+        }), kPictureWidth, kPictureHeight));
         const rgb = Buffer.alloc((rgba.length / 4) * 3);
         for (let p = 0; p < rgba.length / 4; p++) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
         fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
@@ -504,11 +527,13 @@ const commands = {
     shot,
     canvasBox,
     cpu: async () => browserCpuSeconds(),
-    bare: async () => {
+    // The bare page in a window of width x height at the density given,
+    // its canvas cssWidth x cssHeight.
+    bare: async ({width = 1024, height = 768, scale = 1, cssWidth = kPictureWidth, cssHeight = kPictureHeight}) => {
         if (page) await page.close();
         page = await browser.newPage();
-        await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
-        await page.setContent(kBarePage, {waitUntil: 'load'});
+        await page.setViewport({width, height, deviceScaleFactor: scale});
+        await page.setContent(barePage(cssWidth, cssHeight, scale), {waitUntil: 'load'});
         return true;
     },
     // The game's tab hidden behind another one of the browser, or shown

@@ -225,9 +225,10 @@ mergeInto(LibraryManager.library, {
     lost: false,
   },
 
-  // The drawing buffer is kept after it is shown, so that a finished
-  // picture can still be read back, and is drawn without multisampling,
-  // as the desktop window is. 1 when the context is made, 0 when the
+  // The drawing buffer is drawn without multisampling, as the desktop
+  // window is, and not kept once the browser has shown it: keeping it
+  // costs the browser a copy of every frame, and every frame draws the
+  // whole picture anew. 1 when the context is made, 0 when the
   // browser has no WebGL, -1 when it has but a shader or the program
   // failed.
   webglCreate__deps: ['$WebGl'],
@@ -235,7 +236,7 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('canvas');
     var gl = canvas && canvas.getContext('webgl', {
       alpha: false, antialias: false, depth: false, stencil: false,
-      premultipliedAlpha: false, preserveDrawingBuffer: true
+      premultipliedAlpha: false, preserveDrawingBuffer: false
     });
     if (!gl) return 0;
     var built = WebGl.build(gl);
