@@ -216,6 +216,19 @@ Snapshot BrowserPage::canvas(bool devicePixels, bool own)
     return s;
 }
 
+Snapshot BrowserPage::element(const std::string& selector)
+{
+    Snapshot s;
+    char name[] = "/tmp/glidonaut-element-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return s;
+    close(fd);
+    call({{"cmd", "shot"}, {"file", name}, {"selector", selector}});
+    if (error.empty() && !s.readPpm(name)) error = "the element's picture could not be read";
+    unlink(name);
+    return s;
+}
+
 std::vector<std::string> BrowserPage::problems()
 {
     std::vector<std::string> list;

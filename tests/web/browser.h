@@ -54,6 +54,9 @@ public:
     // (or in the screen's own pixels with devicePixels); with own, the
     // canvas's pixels as the game drew them. Invalid when it cannot be taken.
     Snapshot canvas(bool devicePixels = false, bool own = false);
+    // What the page shows of the element the selector names, in the
+    // screen's own pixels.
+    Snapshot element(const std::string& selector);
     // Everything that went wrong on the page so far.
     std::vector<std::string> problems();
 

@@ -5,7 +5,7 @@
 // the screen's size. Each case is judged against the desktop's full-screen
 // picture of the same scene on a screen of that size (the picture check
 // under Xvfb), pixel for pixel in the screen's pixels.
-#include <gtest/gtest.h>
+#include "fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ namespace {
 const int kDrawMs = 120000;      // the page to draw a scene
 const int kChannelTenth = 25;    // a channel differing by more is more than 10 % off
 
-struct Screen {
+struct DenseScreen {
     const char* name;
     int width, height;   // the page's window, CSS pixels
     double density;      // device pixels per CSS pixel
@@ -29,7 +29,7 @@ struct Screen {
     int frameWidth, frameHeight;   // the screen's pixels the canvas covers
 };
 
-void PrintTo(const Screen& s, std::ostream* out)
+void PrintTo(const DenseScreen& s, std::ostream* out)
 {
     *out << s.name;
 }
@@ -50,9 +50,9 @@ int channelDifference(const Rgb& a, const Rgb& b)
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-class BrowserScreenPixelsTest : public ::testing::TestWithParam<Screen> {
+class BrowserScreenPixelsTest : public ::testing::TestWithParam<DenseScreen> {
 protected:
-    static std::string desktopFolder(const Screen& s)
+    static std::string desktopFolder(const DenseScreen& s)
     {
         return std::string(GLIDONAUT_WEB_PICTURES) + "/full-" + std::to_string(s.frameWidth) + "x" +
                std::to_string(s.frameHeight);
@@ -60,7 +60,7 @@ protected:
 
     // The desktop's full-screen pictures of every scene on an X screen of
     // the frame's size, where the picture fills the screen.
-    static bool drawDesktopPictures(const Screen& s)
+    static bool drawDesktopPictures(const DenseScreen& s)
     {
         XvfbDisplay xvfb;
         if (!xvfb.start(s.frameWidth, s.frameHeight)) return false;
@@ -78,7 +78,7 @@ protected:
 // wide and the texts as large as the picture.
 TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
 {
-    const Screen& s = GetParam();
+    const DenseScreen& s = GetParam();
     ASSERT_TRUE(drawDesktopPictures(s)) << "the desktop's full-screen pictures were not drawn";
     BrowserPage page;
     ASSERT_TRUE(page.start(kWebFolder)) << page.error;
@@ -120,9 +120,67 @@ TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
 
 INSTANTIATE_TEST_SUITE_P(
     EachScreen, BrowserScreenPixelsTest,
-    ::testing::Values(Screen{"Density2", 800, 600, 2.0, false, 1600, 1200},
-                      Screen{"Density2_4", 800, 600, 2.4, false, 1920, 1440},
-                      Screen{"SidewaysPhoneDensity2", 844, 390, 2.0, true, 1040, 780},
-                      Screen{"NarrowWindowDensity2", 360, 640, 2.0, true, 720, 540},
-                      Screen{"NarrowWindowDensity3", 360, 640, 3.0, true, 1080, 810}),
-    [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+    ::testing::Values(DenseScreen{"Density2", 800, 600, 2.0, false, 1600, 1200},
+                      DenseScreen{"Density2_4", 800, 600, 2.4, false, 1920, 1440},
+                      DenseScreen{"SidewaysPhoneDensity2", 844, 390, 2.0, true, 1040, 780},
+                      DenseScreen{"NarrowWindowDensity2", 360, 640, 2.0, true, 720, 540},
+                      DenseScreen{"NarrowWindowDensity3", 360, 640, 3.0, true, 1080, 810}),
+    [](const ::testing::TestParamInfo<DenseScreen>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class BrowserQuestionDensityTest : public ::testing::TestWithParam<int> {};
+
+// Of the pixels a text inks (darker than the question's grey by some
+// 40 %), the share drawn in a tone between ink and paper: the glyphs'
+// smoothed edges only, 32 to 38 % of the ink at densities 1 to 3, where a
+// text is drawn at the screen's pixels; 82 to 97 % where the 1x bitmap is
+// enlarged and smoothed by the browser.
+const double kMostMidTones = 0.5;
+double midToneShare(const Snapshot& s)
+{
+    int ink = 0, mid = 0;
+    for (const Rgb& p : s.pixels) {
+        int l = p.luminance();
+        if (l > 150) continue;
+        ink++;
+        mid += l > 40;
+    }
+    return ink ? double(mid) / ink : 1.0;
+}
+
+}  // namespace
+
+// The question's texts on a dense screen: each is the question's font at
+// the screen's density (its cell that many times 16 pixels high), in a
+// canvas whose pixels are the screen's, and its ink is solid with thin
+// edges, not a 1x bitmap smoothed up.
+TEST_P(BrowserQuestionDensityTest, TextsAreDrawnAtTheScreensDensity)
+{
+    int density = GetParam();
+    BrowserPage page;
+    ASSERT_TRUE(page.start(kWebFolder)) << page.error;
+    ASSERT_TRUE(page.open("index.html", {{"scale", density}})) << page.error;
+    ASSERT_TRUE(page.waitFor(kQuestionShown, kDrawMs)) << page.error;
+    nlohmann::json texts = page.eval(
+        "[...document.querySelectorAll('#question canvas.glyphs')].map((c) => {"
+        " const b = c.getBoundingClientRect(); return [c.width, c.height, b.width, b.height]; })");
+    ASSERT_TRUE(texts.is_array()) << page.error;
+    ASSERT_EQ(texts.size(), 3u) << "the question's three texts are not drawn with the game's glyphs";
+    for (const auto& t : texts) {
+        EXPECT_EQ(t[1].get<int>(), 16 * density) << "the font's cell at this density";
+        EXPECT_NEAR(t[2].get<double>() * density, t[0].get<double>(), 0.05) << "not one texel to a screen pixel";
+        EXPECT_NEAR(t[3].get<double>() * density, t[1].get<double>(), 0.05) << "not one texel to a screen pixel";
+    }
+    Snapshot question = page.element("#question-text canvas.glyphs");
+    ASSERT_TRUE(question.valid()) << page.error;
+    double share = midToneShare(question);
+    printf("density %d: %.1f %% of the question's ink in mid tones\n", density, 100 * share);
+    EXPECT_LT(share, kMostMidTones) << "the question's text is smoothed: " << keepPicture(question);
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDensity, BrowserQuestionDensityTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Density" + std::to_string(info.param);
+                         });

@@ -334,8 +334,8 @@ requestAnimationFrame(frame);
 }
 
 // The canvas's rectangle in the page's viewport.
-async function canvasBox() {
-    return page.$eval('#canvas', (c) => {
+async function canvasBox(selector = '#canvas') {
+    return page.$eval(selector, (c) => {
         const r = c.getBoundingClientRect();
         return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
@@ -351,7 +351,9 @@ async function canvasBox() {
 // the canvas's box changes), the picture is read right after a frame that
 // drew at that size, before the browser shows it, and the buffer is given
 // back its size in the screen's pixels.
-async function shot({file, devicePixels = false, own = false}) {
+// With selector, the element it names instead of the canvas, in the
+// screen's own pixels.
+async function shot({file, devicePixels = false, own = false, selector}) {
     if (own) {
         const rgba = Buffer.from(await page.evaluate((width, height) => new Promise((resolve) => {
             const canvas = document.getElementById('canvas');
@@ -381,7 +383,8 @@ async function shot({file, devicePixels = false, own = false}) {
         fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
         return {width: kPictureWidth, height: kPictureHeight};
     }
-    const box = await canvasBox();
+    const box = await canvasBox(selector);
+    if (selector) devicePixels = true;
     const png = await page.screenshot({
         type: 'png',
         clip: {x: box.x, y: box.y, width: box.width, height: box.height},
@@ -525,7 +528,7 @@ const commands = {
         return true;
     },
     shot,
-    canvasBox,
+    canvasBox: async () => canvasBox(),
     cpu: async () => browserCpuSeconds(),
     // The bare page in a window of width x height at the density given,
     // its canvas cssWidth x cssHeight.
