@@ -50,8 +50,25 @@ int channelDifference(const Rgb& a, const Rgb& b)
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
+// What the page shows of the canvas, in the screen's pixels, against the
+// desktop's picture of the same scene at that size.
+void expectTheDesktopsPicture(BrowserPage& page, const DenseScreen& s, const char* name, const Snapshot& desktop)
+{
+    Snapshot shown = page.canvas(true);
+    ASSERT_EQ(shown.width, s.frameWidth) << page.error;
+    ASSERT_EQ(shown.height, s.frameHeight);
+    int differing = 0;
+    for (int y = 0; y < shown.height; y++)
+        for (int x = 0; x < shown.width; x++)
+            differing += channelDifference(shown.at(x, y), desktop.at(x, y)) > kChannelTenth;
+    std::string kept = std::string(GLIDONAUT_WEB_PICTURES) + "/browser-" + s.name + "-" + name + ".ppm";
+    shown.writePpm(kept);
+    printf("%-22s %-14s %7d pixels differ by more than 10 %%\n", s.name, name, differing);
+    EXPECT_LE(differing, kMostDifferingPixels) << "browser picture kept as " << kept;
+}
+
 class BrowserScreenPixelsTest : public ::testing::TestWithParam<DenseScreen> {
-protected:
+public:
     static std::string desktopFolder(const DenseScreen& s)
     {
         return std::string(GLIDONAUT_WEB_PICTURES) + "/full-" + std::to_string(s.frameWidth) + "x" +
@@ -103,18 +120,36 @@ TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
         EXPECT_NEAR(buffer[2].get<double>(), s.frameWidth, 0.5) << "the canvas's width in the screen's pixels";
         EXPECT_NEAR(buffer[3].get<double>(), s.frameHeight, 0.5) << "the canvas's height in the screen's pixels";
 
-        Snapshot shown = page.canvas(true);
-        ASSERT_EQ(shown.width, s.frameWidth) << page.error;
-        ASSERT_EQ(shown.height, s.frameHeight);
-        int differing = 0;
-        for (int y = 0; y < shown.height; y++)
-            for (int x = 0; x < shown.width; x++)
-                differing += channelDifference(shown.at(x, y), desktop.at(x, y)) > kChannelTenth;
-        std::string kept = std::string(GLIDONAUT_WEB_PICTURES) + "/browser-" + s.name + "-" + name + ".ppm";
-        shown.writePpm(kept);
-        printf("%-22s %-14s %7d pixels differ by more than 10 %%\n", s.name, name, differing);
-        EXPECT_LE(differing, kMostDifferingPixels) << "browser picture kept as " << kept;
+        expectTheDesktopsPicture(page, s, name, desktop);
     }
+    for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
+}
+
+// A window resized under the page, from smaller than the picture to its
+// size, on a screen of density 2, gets a drawing buffer of its new screen
+// pixels and the picture drawn at that size.
+TEST(BrowserScreenPixels, FollowsAResize)
+{
+    const DenseScreen dense = {"Resized", 800, 600, 2.0, false, 1600, 1200};
+    ASSERT_TRUE(BrowserScreenPixelsTest::drawDesktopPictures(dense)) << "the desktop's pictures were not drawn";
+    Snapshot desktop;
+    ASSERT_TRUE(desktop.readPpm(BrowserScreenPixelsTest::desktopFolder(dense) + "/menu-results.ppm"));
+    BrowserPage page;
+    ASSERT_TRUE(page.start(kWebFolder)) << page.error;
+    ASSERT_TRUE(page.open("index.html?scene=menu-results", {{"width", 640}, {"height", 480}, {"scale", 2}}))
+        << page.error;
+    ASSERT_TRUE(page.waitFor("document.documentElement.dataset.scene === 'menu-results'", kDrawMs)) << page.error;
+    EXPECT_EQ(page.eval("document.getElementById('canvas').width"), 1280);
+    ASSERT_TRUE(page.call({{"cmd", "resize"}, {"width", 800}, {"height", 600}, {"scale", 2}}) != nullptr)
+        << page.error;
+    ASSERT_TRUE(page.waitFor("document.getElementById('canvas').width === 1600 &&"
+                             " document.getElementById('canvas').height === 1200", kDrawMs))
+        << "the drawing buffer did not follow the window: "
+        << page.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height]");
+    // The picture once a frame has been drawn at the new size.
+    int frames = page.eval("window.glidonautTestCalls.animationFrames").get<int>();
+    ASSERT_TRUE(page.waitFor("window.glidonautTestCalls.animationFrames > " + std::to_string(frames + 2), kDrawMs));
+    expectTheDesktopsPicture(page, dense, "menu-results", desktop);
     for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
 }
 

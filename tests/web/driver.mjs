@@ -528,6 +528,12 @@ const commands = {
         return true;
     },
     shot,
+    // The window given another size or density, as a player resizing it
+    // or moving it to another screen does.
+    resize: async ({width, height, scale = 1}) => {
+        await page.setViewport({width, height, deviceScaleFactor: scale});
+        return true;
+    },
     canvasBox: async () => canvasBox(),
     cpu: async () => browserCpuSeconds(),
     // The bare page in a window of width x height at the density given,

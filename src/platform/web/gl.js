@@ -169,8 +169,21 @@ mergeInto(LibraryManager.library, {
       var box = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
       if (box.width > 0 && box.height > 0) WebGl.fitBuffer(canvas, box.width * ratio, box.height * ratio);
     },
+    // A change of density alone (the window moved to another screen, the
+    // page zoomed) is heard from the media query of the density it had,
+    // whether or not the browser counts the canvas's pixels for itself.
+    watchDensity: function(canvas) {
+      if (!window.matchMedia) return;
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      if (!query.addEventListener) return;
+      query.addEventListener('change', function() {
+        WebGl.fitBufferToBox(canvas);
+        WebGl.watchDensity(canvas);
+      }, {once: true});
+    },
     watchSize: function(canvas) {
       WebGl.fitBufferToBox(canvas);
+      WebGl.watchDensity(canvas);
       if (typeof ResizeObserver === 'undefined') {
         window.addEventListener('resize', function() { WebGl.fitBufferToBox(canvas); });
         return;
