@@ -11,6 +11,7 @@
 #include "app/loop.h"
 #include "app/startup.h"
 #include "platform/platform.h"
+#include "platform/web/gl.h"
 #include "platform/web/page.h"
 #include "scenes.h"
 #include "screen_runs.h"
@@ -42,17 +43,32 @@ static void dropInput()
     }
 }
 
-static EM_BOOL drainFrame(double, void*)
-{
-    dropInput();
-    return EM_TRUE;
-}
-
 static void publishSceneNames()
 {
     std::string names;
     for (const Scene& s : allScenes()) names += (names.empty() ? "" : " ") + std::string(s.name);
     webPageSceneNames(names.c_str());
+}
+
+// The scene is drawn again whenever the canvas's drawing buffer takes a
+// new size, and said to be drawn once it was drawn at the size the
+// browser gave the canvas.
+static const char* gSceneName = nullptr;
+static bool gSceneAnnounced = false;
+
+static EM_BOOL sceneFrame(double, void*)
+{
+    dropInput();
+    if (followCanvasSize() || !gSceneAnnounced) {
+        drawScreenPicture();
+        presentScreen();
+        webPageFirstFrame();
+    }
+    if (!gSceneAnnounced && webglSizeSettled()) {
+        gSceneAnnounced = true;
+        webPageSceneDrawn(gSceneName);
+    }
+    return EM_TRUE;
 }
 
 // Every scene is set up in the picture check's order up to the one asked
@@ -63,11 +79,8 @@ static void drawScene(const std::string& name)
     for (const Scene& s : allScenes()) {
         s.setUp();
         if (name != s.name) continue;
-        drawScreenPicture();
-        presentScreen();
-        webPageFirstFrame();
-        webPageSceneDrawn(s.name);
-        emscripten_request_animation_frame_loop(drainFrame, nullptr);
+        gSceneName = s.name;
+        emscripten_request_animation_frame_loop(sceneFrame, nullptr);
         return;
     }
     printf("No scene named %s\n", name.c_str());
@@ -119,6 +132,7 @@ static EM_BOOL benchFrame(double, void*)
 {
     BenchRun& b = gBench;
     dropInput();
+    followCanvasSize();
     bool game = gameGoesFirst(b);
     if (b.frame == 0 && game) sceneNamed(kTimedScreens[b.screen][1]).setUp();
     FrameSample sample = game ? gameFrame() : bareFrame();

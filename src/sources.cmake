@@ -25,6 +25,8 @@ foreach(source
         services/input.cpp
         services/gl_state.cpp
         services/text.cpp
+        # where the picture lies in a frame of another size
+        platform/picture_fit.cpp
         services/sound.cpp)
     list(APPEND GLIDONAUT_GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

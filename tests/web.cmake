@@ -16,7 +16,7 @@ target_compile_definitions(web_support PRIVATE
 
 set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
 add_executable(web_tests web/scenes_test.cpp web/play_test.cpp web/visitor_test.cpp
-    web/page_test.cpp)
+    web/page_test.cpp web/density_test.cpp web/firefox_test.cpp)
 target_link_libraries(web_tests PRIVATE web_support bench_world GTest::gtest_main)
 target_compile_definitions(web_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -9,7 +9,7 @@
 #include "platform/glyphs.h"
 
 // What the game takes from the build machine: the glyphs of its two fonts
-// and of the start-up question, rendered from the face the texts are
+// and of the start-up question (at three sizes), rendered from the face the texts are
 // designed in (or the face fontconfig gives in its place), written as the
 // glyph file and as a C++ source holding the file's bytes, which every
 // build of the game compiles in; and, for the browser build, the window
@@ -20,7 +20,8 @@
 
 static bool renderGlyphs(std::vector<StoredFont>& fonts)
 {
-    const FaceRequest requests[] = {kLargeFace, kSmallFace, kQuestionFace};
+    const FaceRequest requests[] = {kLargeFace, kSmallFace, kQuestionFace, kQuestionFaceTwice,
+                                    kQuestionFaceThrice};
     for (const FaceRequest& request : requests) {
         StoredFont font;
         font.request = request;

@@ -43,22 +43,49 @@ static bool pressUntil(BrowserPage& page, const char* key, bool (*shows)(const S
     return false;
 }
 
+// Where the whole browser's CPU is measured: a window of the desktop's
+// with the game in its 800 x 600 canvas, full screen on a 1920 x 1080
+// screen (the picture 1440 x 1080), and a phone held sideways at density
+// 3 (the canvas 520 x 390 CSS pixels, 1560 x 1170 of the screen's). The
+// bare page's canvas takes the same place in the screen's pixels.
+class CpuWindow {
+public:
+    const char* suffix;   // of the figures' names
+    int width, height;
+    double scale;
+    bool fullScreen;
+    int cssWidth, cssHeight;   // the game's canvas there
+};
+
+const CpuWindow kCpuWindows[] = {{"", 800, 600, 1, false, 800, 600},
+                                 {"_1920x1080", 1920, 1080, 1, true, 1440, 1080},
+                                 {"_844x390_density3", 844, 390, 3, false, 520, 390}};
+
 // The game played to each screen, and the bare clear before and after.
-static std::map<std::string, double> pacedFrames(BrowserPage& page, std::ofstream& log)
+static std::map<std::string, double> pacedFrames(BrowserPage& page, const CpuWindow& w, std::ofstream& log)
 {
     std::map<std::string, double> cpu;
     const std::string gameFrames = "window.glidonautTestCalls.animationFrames";
-    page.call({{"cmd", "bare"}});
+    const nlohmann::json bare = {{"cmd", "bare"}, {"width", w.width}, {"height", w.height}, {"scale", w.scale},
+                                 {"cssWidth", w.cssWidth}, {"cssHeight", w.cssHeight}};
+    log << "the whole browser's CPU in a window of " << w.width << " x " << w.height << " at density " << w.scale
+        << (w.fullScreen ? ", full screen" : "") << ":\n";
+    page.call(bare);
     double bareBefore = cpuMsPerFrame(page, "window.bareFrames", log, "bare clear");
-    bool ok = page.open("index.html") && page.waitFor(kQuestionShown, 60000) && page.click("#no") &&
+    bool ok = page.open("index.html", {{"width", w.width}, {"height", w.height}, {"scale", w.scale}}) &&
+              page.waitFor(kQuestionShown, 60000) && page.click(w.fullScreen ? "#yes" : "#no") &&
               pollUntil([&] { return looksLikeMenu(page.canvas()); }, 60000, 40);
-    if (ok) cpu["menu"] = cpuMsPerFrame(page, gameFrames, log, "menu");
+    if (ok) {
+        nlohmann::json buffer = page.eval("[canvas.width, canvas.height]");
+        log << "the game's drawing buffer: " << buffer.dump() << "\n";
+        cpu["menu"] = cpuMsPerFrame(page, gameFrames, log, "menu");
+    }
     ok = ok && pressUntil(page, "space", looksLikeIntro) && pressUntil(page, "space", looksLikeBuild);
     if (ok) cpu["build"] = cpuMsPerFrame(page, gameFrames, log, "build");
     ok = ok && pressUntil(page, "Return", looksLikeDriving);
     if (ok) cpu["drive"] = cpuMsPerFrame(page, gameFrames, log, "drive");
     if (!ok) log << "the game could not be played to every screen: " << page.error << "\n";
-    page.call({{"cmd", "bare"}});
+    page.call(bare);
     cpu["bare"] = (bareBefore + cpuMsPerFrame(page, "window.bareFrames", log, "bare clear")) / 2;
     return cpu;
 }
@@ -99,14 +126,15 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
             << firstFrames.back() << " ms\n";
     }
 
-    // The first frame on a dense screen (two device pixels to a CSS pixel,
-    // the picture enlarged in whole blocks) and in a window smaller than
-    // the picture (scaled down to fit it).
+    // The first frame on a dense screen (two or three device pixels to a
+    // CSS pixel, the picture drawn at the screen's pixels) and in a window
+    // smaller than the picture.
     struct Window {
         const char* figure;
         nlohmann::json size;
     };
     const Window windows[] = {{"web_first_frame_density2", {{"scale", 2}}},
+                              {"web_first_frame_density3", {{"scale", 3}}},
                               {"web_first_frame_small_window", {{"width", 640}, {"height", 480}}}};
     std::map<std::string, std::vector<double>> windowFirstFrames;
     for (const Window& w : windows)
@@ -126,7 +154,8 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
     nlohmann::json bench = measured ? page.eval("window.glidonautBench") : nlohmann::json();
     if (!measured) log << "the page's own benchmark: " << page.error << "\n";
     log << "the page's own benchmark: " << bench.dump() << "\n";
-    std::map<std::string, double> paced = pacedFrames(page, log);
+    std::map<std::string, std::map<std::string, double>> paced;
+    for (const CpuWindow& w : kCpuWindows) paced[w.suffix] = pacedFrames(page, w, log);
     for (const std::string& problem : page.problems()) log << "on the page: " << problem << "\n";
     page.stop();
 
@@ -138,9 +167,11 @@ bool addBrowserFigures(FigureTable& table, const std::string& logPath)
         for (const char* s : kWebScreens)
             table.add(std::string("web_frame_p99_") + s, number(bench[s]["p99Ms"]), "ms", bareP99);
     }
-    for (const char* s : kWebScreens)
-        if (paced.count(s))
-            table.addRatioGoal(std::string("web_browser_cpu_frame_") + s, paced[s], "ms", paced["bare"], 1.5);
+    for (const CpuWindow& w : kCpuWindows)
+        for (const char* s : kWebScreens)
+            if (paced[w.suffix].count(s))
+                table.addRatioGoal(std::string("web_browser_cpu_frame_") + s + w.suffix, paced[w.suffix][s], "ms",
+                                   paced[w.suffix]["bare"], 1.2);
     if (!firstFrames.empty()) {
         table.addValueGoal("web_first_frame", median(firstFrames), "ms", NAN, 1000);
         table.add("web_first_frame_after_answer", median(afterAnswers), "ms", NAN);

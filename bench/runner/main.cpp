@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <csignal>
 #include <dirent.h>
@@ -265,7 +266,17 @@ static std::string machineLine()
     return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
 }
 
-int main()
+// run_bench --browser: only the browser's figures, printed, and its log
+// in browser.log, for measuring a change to the page alone.
+static int browserFiguresOnly(const std::string& out)
+{
+    FigureTable browser;
+    bool ok = addBrowserFigures(browser, out + "/browser.log");
+    printTable(browser, stdout, false);
+    return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv)
 {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -273,6 +284,7 @@ int main()
     self[n] = 0;
     std::string bin = directoryOf(self), out = bin;
     std::string game = directoryOf(bin) + "/glidonaut";
+    if (argc == 2 && strcmp(argv[1], "--browser") == 0) return browserFiguresOnly(out);
     for (const char* log : {"/launch.log", "/draw-parts.txt", "/frame-floor.txt",
                             "/frame-floor-2cores.txt", "/pictures.txt", "/pictures-copied.txt",
                             "/paced.log", "/paced-2cores.log", "/browser.log"})

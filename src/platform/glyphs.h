@@ -41,13 +41,17 @@ public:
     int weight;
 };
 
-// The game's two fonts and the start-up question's.
+// The game's two fonts and the start-up question's, and the question's at
+// two and three times its size, which the browser's page draws it with on
+// a screen of that density.
 const FaceRequest kLargeFace = {24, 10, 600};
 const FaceRequest kSmallFace = {12, 6, 400};
 const FaceRequest kQuestionFace = {16, 7, 400};
+const FaceRequest kQuestionFaceTwice = {32, 14, 400};
+const FaceRequest kQuestionFaceThrice = {48, 21, 400};
 
-// The glyphs of one of the three fonts above, from the glyph file built
-// into the game. False, with the reason, for any other request.
+// The glyphs of one of the fonts above, from the glyph file built into the
+// game. False, with the reason, for any other request.
 bool gameGlyphFont(FaceRequest request, GlyphFont& out, std::string& reason);
 
 // A text laid out glyph by glyph, the one way every text of the game is

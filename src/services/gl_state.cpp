@@ -119,6 +119,10 @@ void clearFrame()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!p.fillsFrame()) clearBars(p);
+    // The picture's scale may have changed since the last frame (a page
+    // whose canvas was resized): the points drawn at the size set once
+    // follow it.
+    setPointSize(1.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 

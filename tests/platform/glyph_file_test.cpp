@@ -38,10 +38,10 @@ protected:
     std::vector<StoredFont> fonts;
     std::string path = scratchPath("glyphs");
 
-    // The three fonts as the game has them.
+    // The fonts as the game has them.
     void SetUp() override
     {
-        for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace}) {
+        for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace, kQuestionFaceTwice, kQuestionFaceThrice}) {
             StoredFont font;
             font.request = request;
             std::string reason;
@@ -82,11 +82,11 @@ TEST_F(GlyphFileTest, EachFontReadsBackAsWritten)
     }
 }
 
-// The glyphs built into the game hold its three fonts, each glyph hanging
+// The glyphs built into the game hold its fonts, each glyph hanging
 // in the cell of its font's height, and nothing else.
-TEST(GameGlyphs, HoldTheGamesThreeFonts)
+TEST(GameGlyphs, HoldTheGamesFonts)
 {
-    for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace}) {
+    for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace, kQuestionFaceTwice, kQuestionFaceThrice}) {
         SCOPED_TRACE(request.height);
         GlyphFont font;
         std::string reason;

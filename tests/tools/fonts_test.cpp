@@ -95,7 +95,7 @@ TEST_P(FontMatch, MenuLabelFitsItsButton)
 }
 
 // The whole program as the build runs it: the file it writes holds the
-// three fonts as the renderer gives them on that machine, and the source
+// fonts as the renderer gives them on that machine, and the source
 // beside it holds the file's bytes. On this machine, the machine the game
 // was built on, those are the very bytes compiled into the game.
 TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
@@ -107,7 +107,7 @@ TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
     ASSERT_TRUE(tool.waitForExit(60000));
     ASSERT_EQ(tool.exitStatus, 0) << tool.output() << tool.errors();
 
-    for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace}) {
+    for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace, kQuestionFaceTwice, kQuestionFaceThrice}) {
         SCOPED_TRACE(request.height);
         GlyphFont rendered, read;
         std::string reason;

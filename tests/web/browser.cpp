@@ -10,6 +10,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "waiting.h"
 
@@ -41,7 +42,8 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         error = "no pipes for the driver";
         return false;
     }
-    std::string node = "node", script = driver.string(), folder = webFolder, isolation = "--isolated";
+    std::string node = "node", script = driver.string(), folder = webFolder, isolation = "--isolated",
+                firefoxSwitch = "--firefox";
     pid_t parent = getpid();
     pid = fork();
     if (pid < 0) {
@@ -55,14 +57,16 @@ bool BrowserPage::start(const std::string& webFolder, bool isolated)
         if (getppid() != parent) _exit(1);
         // Headless Chromium draws into no display; a display in the
         // environment (a benchmark's stopped Xvfb, a desktop's) only keeps
-        // its page from getting animation frames.
-        unsetenv("DISPLAY");
+        // its page from getting animation frames. Firefox's window goes
+        // to the X display, never to a Wayland one.
+        if (engine == Chromium) unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         dup2(in[0], 0);
         dup2(out[1], 1);
         std::vector<char*> argv = {node.data(), script.data(), folder.data()};
         if (isolated) argv.push_back(isolation.data());
         for (std::string& flag : driverFlags) argv.push_back(flag.data());
+        if (engine == Firefox) argv.push_back(firefoxSwitch.data());
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         fprintf(stderr, "cannot run node: %s\n", strerror(errno));
@@ -209,6 +213,19 @@ Snapshot BrowserPage::canvas(bool devicePixels, bool own)
     close(fd);
     call({{"cmd", "shot"}, {"file", name}, {"devicePixels", devicePixels}, {"own", own}});
     if (error.empty() && !s.readPpm(name)) error = "the canvas picture could not be read";
+    unlink(name);
+    return s;
+}
+
+Snapshot BrowserPage::element(const std::string& selector)
+{
+    Snapshot s;
+    char name[] = "/tmp/glidonaut-element-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return s;
+    close(fd);
+    call({{"cmd", "shot"}, {"file", name}, {"selector", selector}});
+    if (error.empty() && !s.readPpm(name)) error = "the element's picture could not be read";
     unlink(name);
     return s;
 }

@@ -7,7 +7,7 @@
 
 #include "snapshot.h"
 
-// The built browser game in a real headless Chromium, for the browser tests
+// The built browser game in a real headless Chromium (or a real Firefox), for the browser tests
 // and benchmarks: driver.mjs (beside this file) serves the game's folder on
 // 127.0.0.1 and drives one page of it with Puppeteer; this end sends it one
 // command at a time. Everything that went wrong on the page (console errors,
@@ -20,6 +20,11 @@ public:
     std::string error;    // why the last call failed
     // More of driver.mjs's switches, given before start ("--static-host").
     std::vector<std::string> driverFlags;
+
+    // Chromium headless, or Firefox in a window on the display DISPLAY
+    // names (the test's Xvfb), where it has WebGL.
+    enum Engine { Chromium, Firefox };
+    Engine engine = Chromium;
 
     // The server on the folder and the browser started; false (with the
     // reason in error) when either cannot start. An isolated page (cross-
@@ -51,6 +56,9 @@ public:
     // (or in the screen's own pixels with devicePixels); with own, the
     // canvas's pixels as the game drew them. Invalid when it cannot be taken.
     Snapshot canvas(bool devicePixels = false, bool own = false);
+    // What the page shows of the element the selector names, in the
+    // screen's own pixels.
+    Snapshot element(const std::string& selector);
     // Everything that went wrong on the page so far.
     std::vector<std::string> problems();
 

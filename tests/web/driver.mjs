@@ -6,7 +6,7 @@
 // console error, an uncaught exception, a request that failed or was
 // answered with an error) is kept for the "problems" command.
 //
-// Usage: node driver.mjs FOLDER [--isolated] [--static-host]
+// Usage: node driver.mjs FOLDER [--isolated] [--static-host] [--firefox]
 // --isolated serves the page cross-origin isolated (the two headers that
 // ask for it), which gives its performance.now() a 5 us grain instead of
 // 100 us: the benchmarks time frames of a fraction of a millisecond.
@@ -15,6 +15,9 @@
 // where the tests' own server forbids any keeping.
 // Chromium is the one named by GLIDONAUT_CHROMIUM, else the first of
 // chromium, chromium-browser, google-chrome on the PATH.
+// --firefox drives Firefox instead (GLIDONAUT_FIREFOX, else firefox-esr or
+// firefox on the PATH) over WebDriver BiDi, in a window on the display
+// that DISPLAY names: headless, it offers no WebGL here.
 
 import fs from 'node:fs';
 import http from 'node:http';
@@ -27,6 +30,7 @@ import puppeteer from 'puppeteer-core';
 const folder = path.resolve(process.argv[2] || '.');
 const isolated = process.argv.includes('--isolated');
 const staticHost = process.argv.includes('--static-host');
+const firefox = process.argv.includes('--firefox');
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -94,11 +98,11 @@ function startServer() {
     });
 }
 
-function findChromium() {
-    const named = process.env.GLIDONAUT_CHROMIUM;
+function findBrowser() {
+    const named = firefox ? process.env.GLIDONAUT_FIREFOX : process.env.GLIDONAUT_CHROMIUM;
     if (named) return named;
     for (const dir of (process.env.PATH || '').split(':')) {
-        for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+        for (const name of firefox ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser', 'google-chrome']) {
             const candidate = path.join(dir || '.', name);
             try {
                 fs.accessSync(candidate, fs.constants.X_OK);
@@ -106,7 +110,38 @@ function findChromium() {
             } catch {}
         }
     }
-    throw new Error('no Chromium found: install the chromium package or set GLIDONAUT_CHROMIUM');
+    throw new Error(firefox ? 'no Firefox found: install the firefox-esr package or set GLIDONAUT_FIREFOX'
+                            : 'no Chromium found: install the chromium package or set GLIDONAUT_CHROMIUM');
+}
+
+// Firefox in a window of its own: sound without a gesture first, full
+// screen at once without its warning or its transition, and nothing
+// fetched but the page (no updates, no telemetry, no first-run pages).
+async function launchFirefox() {
+    browser = await puppeteer.launch({
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: findBrowser(),
+        headless: false,
+        userDataDir: profile,
+        extraPrefsFirefox: {
+            'media.autoplay.default': 0,
+            'media.autoplay.blocking_policy': 0,
+            'full-screen-api.warning.timeout': 0,
+            'full-screen-api.warning.delay': 0,
+            'full-screen-api.transition-duration.enter': '0 0',
+            'full-screen-api.transition-duration.leave': '0 0',
+            'app.update.enabled': false,
+            'browser.shell.checkDefaultBrowser': false,
+            'datareporting.policy.dataSubmissionEnabled': false,
+            'toolkit.telemetry.reportingpolicy.firstRun': false,
+            'browser.startup.homepage_override.mstone': 'ignore',
+            'network.captive-portal-service.enabled': false,
+            'network.connectivity-service.enabled': false,
+        },
+        protocolTimeout: 300000,
+        timeout: 120000,
+    });
 }
 
 // Installed before any of the page's own scripts: a tap that hears what
@@ -150,6 +185,17 @@ function pageProbes() {
     window.glidonautTestCalls = calls;
     const frames = {held: false, allowed: 0};
     window.glidonautTestFrames = frames;
+    // What is to be done right after the next animation frame callback
+    // that drew with WebGL, in its task, while its picture is still in
+    // the drawing buffer (the page does not keep it once shown).
+    const afterDrawn = [];
+    window.glidonautTestAfterDrawn = afterDrawn;
+    let drew = false;
+    const drawArrays = WebGLRenderingContext.prototype.drawArrays;
+    WebGLRenderingContext.prototype.drawArrays = function (...args) {
+        drew = true;
+        return drawArrays.apply(this, args);
+    };
     const raf = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => {
         const run = (t) => {
@@ -159,7 +205,9 @@ function pageProbes() {
             }
             if (frames.held) frames.allowed--;
             calls.animationFrames++;
+            drew = false;
             callback(t);
+            if (drew) for (const task of afterDrawn.splice(0)) task();
         };
         return raf(run);
     };
@@ -174,7 +222,8 @@ function pageProbes() {
 let browser, page, cover, server, origin, profile;
 
 async function launch() {
-    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glidonaut-chromium-'));
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), firefox ? 'glidonaut-firefox-' : 'glidonaut-chromium-'));
+    if (firefox) return launchFirefox();
     const args = [
         '--headless',
         '--hide-scrollbars',
@@ -193,7 +242,7 @@ async function launch() {
     // Chromium's sandbox refuses to start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({
-        executablePath: findChromium(),
+        executablePath: findBrowser(),
         // The headless switch is ours, so that Puppeteer adds none of its
         // own (its headless mode also mutes the page's sound).
         headless: false,
@@ -219,7 +268,10 @@ async function open({path: relative = 'index.html', width = 1024, height = 768, 
                 return name === this.COMPILE_STATUS ? false : status.call(this, shader, name);
             };
         });
-    await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
+    if (firefox)
+        await page.setViewport({width, height});
+    else
+        await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: touch, isMobile: touch,
                             isLandscape: touch && width > height});
     page.setDefaultTimeout(120000);
     page.on('console', (message) => {
@@ -271,20 +323,24 @@ function browserCpuSeconds() {
     return ticks / 100;   // Linux's clock ticks a second for /proc
 }
 
-// A page of the browser's own that only clears a WebGL canvas of the
-// game's size on every animation frame, counting them: the yardstick for
-// the whole browser's work per frame.
-const kBarePage = `<!doctype html><body style="margin:0;background:#3a3a3a">
-<canvas id="canvas" width="800" height="600"></canvas><script>
+// A page of the browser's own that only clears a WebGL canvas on every
+// animation frame, counting them: the yardstick for the whole browser's
+// work per frame. Its canvas is shown at the CSS size given, its drawing
+// buffer at that size times the density, as the game's canvas is.
+function barePage(cssWidth, cssHeight, scale) {
+    return `<!doctype html><body style="margin:0;background:#3a3a3a">
+<canvas id="canvas" width="${Math.round(cssWidth * scale)}" height="${Math.round(cssHeight * scale)}"
+ style="display:block;width:${cssWidth}px;height:${cssHeight}px"></canvas><script>
 const gl = document.getElementById('canvas').getContext('webgl');
 window.bareFrames = 0;
 function frame() { gl.clearColor(1, 1, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT); window.bareFrames++; requestAnimationFrame(frame); }
 requestAnimationFrame(frame);
 </script>`;
+}
 
 // The canvas's rectangle in the page's viewport.
-async function canvasBox() {
-    return page.$eval('#canvas', (c) => {
+async function canvasBox(selector = '#canvas') {
+    return page.$eval(selector, (c) => {
         const r = c.getBoundingClientRect();
         return {x: r.left, y: r.top, width: r.width, height: r.height};
     });
@@ -294,25 +350,46 @@ async function canvasBox() {
 // size: where the page shows it larger (full screen, a dense screen) or
 // smaller (a small window), each pixel is the one shown at its centre.
 // With devicePixels, the screen's own pixels as they are instead.
-// With own, the canvas's own 800 x 600 pixels as the game drew them,
-// however small the page shows them.
-async function shot({file, devicePixels = false, own = false}) {
+// With own, the game's picture at its own 800 x 600 pixels, however small
+// the page shows it: the canvas's drawing buffer is given the picture's
+// size, which the game follows at its next frame (the page keeps it until
+// the canvas's box changes), the picture is read right after a frame that
+// drew at that size, before the browser shows it, and the buffer is given
+// back its size in the screen's pixels.
+// With selector, the element it names instead of the canvas, in the
+// screen's own pixels.
+async function shot({file, devicePixels = false, own = false, selector}) {
     if (own) {
-        const rgba = Buffer.from(await page.evaluate(() => {
+        const rgba = Buffer.from(await page.evaluate((width, height) => new Promise((resolve) => {
             const canvas = document.getElementById('canvas');
-            const copy = document.createElement('canvas');
-            copy.width = canvas.width;
-            copy.height = canvas.height;
-            const context = copy.getContext('2d');
-            context.drawImage(canvas, 0, 0);
-            return Array.from(context.getImageData(0, 0, copy.width, copy.height).data);
-        }));
+            const box = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
+            const read = () => {
+                if (canvas.width !== width || canvas.height !== height) {
+                    canvas.width = width;
+                    canvas.height = height;
+                    window.glidonautTestAfterDrawn.push(read);
+                    return;
+                }
+                const copy = document.createElement('canvas');
+                copy.width = width;
+                copy.height = height;
+                const context = copy.getContext('2d');
+                context.drawImage(canvas, 0, 0);
+                canvas.width = Math.round(box.width * ratio);
+                canvas.height = Math.round(box.height * ratio);
+                resolve(Array.from(context.getImageData(0, 0, width, height).data));
+            };
+            canvas.width = width;
+            canvas.height = height;
+            window.glidonautTestAfterDrawn.push(read);
+        }), kPictureWidth, kPictureHeight));
         const rgb = Buffer.alloc((rgba.length / 4) * 3);
         for (let p = 0; p < rgba.length / 4; p++) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
         fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${kPictureWidth} ${kPictureHeight}\n255\n`), rgb]));
         return {width: kPictureWidth, height: kPictureHeight};
     }
-    const box = await canvasBox();
+    const box = await canvasBox(selector);
+    if (selector) devicePixels = true;
     const png = await page.screenshot({
         type: 'png',
         clip: {x: box.x, y: box.y, width: box.width, height: box.height},
@@ -386,6 +463,8 @@ const kKeys = {
     Up: 'ArrowUp', Down: 'ArrowDown', r: 'KeyR', Tab: 'Tab', y: 'KeyY', n: 'KeyN',
 };
 
+const kFirefoxKeys = {space: ' ', Return: '\uE006'};
+
 const commands = {
     open,
     eval: async ({expr}) => page.evaluate(expr),
@@ -447,7 +526,10 @@ const commands = {
     },
     // The key by its X keysym name, held for holdMs.
     key: async ({key, holdMs = 60}) => {
-        const name = kKeys[key] || key;
+        // Firefox's end of Puppeteer knows the space bar by its character,
+        // and takes its Enter for the keypad's: WebDriver's own Return key
+        // (U+E006) is the main keyboard's.
+        const name = firefox && kFirefoxKeys[key] ? kFirefoxKeys[key] : kKeys[key] || key;
         await page.keyboard.down(name);
         await new Promise((resolve) => setTimeout(resolve, holdMs));
         await page.keyboard.up(name);
@@ -471,7 +553,6 @@ const commands = {
         return node ? {role: node.role, name: node.name ?? '', description: node.description ?? ''} : null;
     },
     shot,
-    canvasBox,
     // One command of the DevTools protocol on the page (an emulated
     // screen's safe area, the app manifest as the browser reads it).
     devtools: async ({method, params = {}}) => {
@@ -482,12 +563,21 @@ const commands = {
             await session.detach();
         }
     },
+    // The window given another size or density, as a player resizing it
+    // or moving it to another screen does.
+    resize: async ({width, height, scale = 1}) => {
+        await page.setViewport({width, height, deviceScaleFactor: scale});
+        return true;
+    },
+    canvasBox: async () => canvasBox(),
     cpu: async () => browserCpuSeconds(),
-    bare: async () => {
+    // The bare page in a window of width x height at the density given,
+    // its canvas cssWidth x cssHeight.
+    bare: async ({width = 1024, height = 768, scale = 1, cssWidth = kPictureWidth, cssHeight = kPictureHeight}) => {
         if (page) await page.close();
         page = await browser.newPage();
-        await page.setViewport({width: 1024, height: 768, deviceScaleFactor: 1});
-        await page.setContent(kBarePage, {waitUntil: 'load'});
+        await page.setViewport({width, height, deviceScaleFactor: scale});
+        await page.setContent(barePage(cssWidth, cssHeight, scale), {waitUntil: 'load'});
         return true;
     },
     // The game's tab hidden behind another one of the browser, or shown
@@ -527,7 +617,7 @@ try {
     await launch();
     reply({ok: true, value: origin});
 } catch (error) {
-    reply({ok: false, error: `Chromium did not start: ${error.message}`});
+    reply({ok: false, error: `${firefox ? 'Firefox' : 'Chromium'} did not start: ${error.message}`});
     process.exit(1);
 }
 

@@ -265,68 +265,6 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, BrowserSmallWindowTest,
 
 namespace {
 
-// The share of the picture's blocks of side x side screen pixels, from the
-// picture's corner, that are not of one colour: 0 for a picture enlarged
-// by a whole number without smoothing.
-double mixedBlocks(const Snapshot& s, int side)
-{
-    int blocks = 0, mixed = 0;
-    for (int y = 0; y + side <= s.height; y += side)
-        for (int x = 0; x + side <= s.width; x += side) {
-            Rgb first = s.at(x, y);
-            bool same = true;
-            for (int dy = 0; dy < side && same; dy++)
-                for (int dx = 0; dx < side && same; dx++) {
-                    Rgb p = s.at(x + dx, y + dy);
-                    same = p.r == first.r && p.g == first.g && p.b == first.b;
-                }
-            blocks++;
-            mixed += !same;
-        }
-    return blocks ? double(mixed) / blocks : 1.0;
-}
-
-class BrowserDensityTest : public BrowserGameTest, public ::testing::WithParamInterface<int> {};
-
-}  // namespace
-
-// On a screen of 2 or 3 device pixels to a CSS pixel the picture shows at
-// 800 x 600 CSS pixels, each of its pixels a whole block of 2 x 2 (3 x 3)
-// of the screen's, the menu's texts and lines included. The same picture
-// smoothed, as a browser scales a canvas by default, mixes the blocks'
-// colours: the measure tells the two apart.
-TEST_P(BrowserDensityTest, EachPixelIsAWholeBlock)
-{
-    int density = GetParam();
-    ASSERT_TRUE(openAtMenu({{"scale", density}}));
-    Box canvas = boxOf(page, "#canvas");
-    EXPECT_EQ(canvas.width, 800);
-    EXPECT_EQ(canvas.height, 600);
-
-    Snapshot sharp = page.canvas(true);
-    ASSERT_EQ(sharp.width, 800 * density) << page.error;
-    ASSERT_EQ(sharp.height, 600 * density);
-    double sharpMixed = mixedBlocks(sharp, density);
-
-    page.eval("document.getElementById('canvas').style.imageRendering = 'auto'");
-    page.eval("document.getElementById('canvas').classList.remove('blocks')");
-    Snapshot smoothed = page.canvas(true);
-    double smoothedMixed = mixedBlocks(smoothed, density);
-    printf("density %d: %.3f %% of the %d x %d blocks mixed, %.3f %% smoothed\n", density, 100 * sharpMixed,
-           density, density, 100 * smoothedMixed);
-    RecordProperty("mixed_blocks_percent", std::to_string(100 * sharpMixed));
-    RecordProperty("mixed_blocks_smoothed_percent", std::to_string(100 * smoothedMixed));
-    EXPECT_EQ(sharpMixed, 0.0) << "the enlarged picture is not in whole blocks";
-    EXPECT_GT(smoothedMixed, 0.01) << "the measure does not tell a smoothed picture";
-}
-
-INSTANTIATE_TEST_SUITE_P(EachDensity, BrowserDensityTest, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Density" + std::to_string(info.param);
-                         });
-
-namespace {
-
 // A place on the picture in the picture's pixels, and a finger's offset
 // from it in CSS pixels of the page.
 struct FingerCase {

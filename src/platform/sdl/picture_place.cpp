@@ -1,8 +1,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/picture_place.h"
+#include "platform/picture_fit.h"
 
 #include <SDL_opengl.h>
-#include <cmath>
 #include <vector>
 
 static PicturePlace gPlace;
@@ -12,28 +12,9 @@ const PicturePlace& picturePlace()
     return gPlace;
 }
 
-// The picture's own size fills a frame of that size at scale 1. A wider
-// frame takes the picture at its full height, a taller one at its full
-// width, the other side rounded down, and the rest is shared between the
-// two bars.
 void placePictureIn(int frameWidth, int frameHeight)
 {
-    const int w = 800, h = 600;
-    PicturePlace p;
-    p.frameWidth = frameWidth;
-    p.frameHeight = frameHeight;
-    if ((long)frameWidth * h >= (long)frameHeight * w) {
-        p.scale = (float)frameHeight / h;
-        p.height = frameHeight;
-        p.width = (int)std::floor(w * p.scale);
-    } else {
-        p.scale = (float)frameWidth / w;
-        p.width = frameWidth;
-        p.height = (int)std::floor(h * p.scale);
-    }
-    p.x = (frameWidth - p.width) / 2;
-    p.y = (frameHeight - p.height) / 2;
-    gPlace = p;
+    gPlace = pictureFittedTo(frameWidth, frameHeight);
 }
 
 // The bitmap becomes an alpha texture with a clear texel all round, drawn

@@ -49,6 +49,7 @@ static bool (*gFrame)() = nullptr;
 static EM_BOOL animationFrame(double, void*)
 {
     if (webGlLost() || !gDue()) return EM_TRUE;
+    followCanvasSize();
     bool more = gFrame();
     webPageFirstFrame();
     if (more) return EM_TRUE;

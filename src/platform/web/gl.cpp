@@ -22,7 +22,9 @@
 // outer pixel across and along it; a point becomes a square of radius 1
 // (half its size above 2 pixels) whose fragments inside the unit circle
 // are drawn. Bitmaps (the text) are kept in one alpha texture and drawn as
-// quads on whole pixels, so their ink is the desktop's to the pixel.
+// quads on whole pixels, so their ink is the desktop's to the pixel; a
+// picture drawn at another scale takes its texts from the same texture,
+// sampled linearly as the desktop's full screen samples them.
 
 const int kMatrixStackDepth = 32;
 
@@ -71,6 +73,7 @@ class AtlasPlace {
 public:
     int x, y;
     int width, rows;
+    bool bordered;                     // with a clear texel all round, for linear samples
     std::vector<unsigned char> bits;   // kept to tell apart two bitmaps of one hash
 };
 
@@ -100,6 +103,8 @@ public:
     GLenum blendSource = GL_ONE, blendDestination = GL_ZERO;
     bool colorMask[4] = {true, true, true, true};
     float clearColor[4] = {0, 0, 0, 0};
+    bool scissorTest = false;
+    GLint scissor[4] = {0, 0, 800, 600};
 
     GLenum primitive = 0;
     bool inPrimitive = false;
@@ -378,42 +383,48 @@ static uint64_t hashBits(int width, int rows, const std::vector<unsigned char>& 
 }
 
 // Where the bitmap sits in the atlas, uploading it (one byte a pixel) the
-// first time. When the atlas is full it starts over: what the batch still
-// draws from it is drawn first.
-static const AtlasPlace& atlasPlace(const StoredBitmap& b)
+// first time; a bordered one takes a clear texel more on every side. A
+// texel's gap is left after each bitmap and each shelf. When the atlas is
+// full it starts over, cleared: what the batch still draws from it is
+// drawn first.
+static const AtlasPlace& atlasPlace(const StoredBitmap& b, bool bordered)
 {
     auto range = gGl.atlas.equal_range(b.key);
     for (auto it = range.first; it != range.second; ++it) {
         const AtlasPlace& p = it->second;
-        if (p.width == b.width && p.rows == b.rows && p.bits == b.bits) return p;
+        if (p.width == b.width && p.rows == b.rows && p.bordered == bordered && p.bits == b.bits) return p;
     }
 
-    if (gGl.shelfX + b.width > kAtlasSide) {
+    const int border = bordered ? 1 : 0;
+    const int width = b.width + 2 * border, rows = b.rows + 2 * border;
+    if (gGl.shelfX + width > kAtlasSide) {
         gGl.shelfX = 0;
         gGl.shelfY += gGl.shelfHeight;
         gGl.shelfHeight = 0;
     }
-    if (gGl.shelfY + b.rows > kAtlasSide) {
+    if (gGl.shelfY + rows > kAtlasSide) {
         flushBatch();
         gGl.atlas.clear();
         gGl.shelfX = gGl.shelfY = gGl.shelfHeight = 0;
+        webglAtlasClear();
     }
     AtlasPlace place;
     place.x = gGl.shelfX;
     place.y = gGl.shelfY;
     place.width = b.width;
     place.rows = b.rows;
+    place.bordered = bordered;
     place.bits = b.bits;
     int rowBytes = (b.width + 7) / 8;
-    std::vector<unsigned char> ink((size_t)b.width * b.rows);
+    std::vector<unsigned char> ink((size_t)width * rows, 0);
     for (int row = 0; row < b.rows; row++)
         for (int column = 0; column < b.width; column++) {
             bool on = b.bits[(size_t)row * rowBytes + (column >> 3)] & (0x80 >> (column & 7));
-            ink[(size_t)row * b.width + column] = on ? 255 : 0;
+            ink[(size_t)(row + border) * width + column + border] = on ? 255 : 0;
         }
-    webglAtlasUpload(place.x, place.y, b.width, b.rows, ink.data());
-    gGl.shelfX += b.width + 1;
-    if (b.rows + 1 > gGl.shelfHeight) gGl.shelfHeight = b.rows + 1;
+    webglAtlasUpload(place.x, place.y, width, rows, ink.data());
+    gGl.shelfX += width + 1;
+    if (rows + 1 > gGl.shelfHeight) gGl.shelfHeight = rows + 1;
     return gGl.atlas.emplace(b.key, place)->second;
 }
 
@@ -427,7 +438,7 @@ static void drawBitmap(const StoredBitmap& b)
 {
     if (!gGl.rasterValid) return;
     if (b.width > 0 && b.rows > 0 && b.width <= kAtlasSide && b.rows <= kAtlasSide) {
-        const AtlasPlace& place = atlasPlace(b);
+        const AtlasPlace& place = atlasPlace(b, false);
         float x0 = std::floor(gGl.rasterX + kBitmapEpsilon - b.xOrigin);
         float y0 = std::floor(gGl.rasterY + kBitmapEpsilon - b.yOrigin);
         float x1 = x0 + (float)b.width, y1 = y0 + (float)b.rows;
@@ -444,6 +455,51 @@ static void drawBitmap(const StoredBitmap& b)
     }
     gGl.rasterX += b.xMove;
     gGl.rasterY += b.yMove;
+}
+
+// Rows of bits from the bottom up, each padded to `alignment` bytes, as
+// kept: packed into whole bytes, the bits past the width cleared, hashed.
+static StoredBitmap storedBitmap(int width, int rows, const unsigned char* bits, int alignment)
+{
+    StoredBitmap b;
+    b.width = width > 0 ? width : 0;
+    b.rows = rows > 0 ? rows : 0;
+    if (bits && b.width > 0 && b.rows > 0) {
+        int tight = (b.width + 7) / 8;
+        int rowBytes = (tight + alignment - 1) / alignment * alignment;
+        b.bits.resize((size_t)tight * b.rows);
+        for (int row = 0; row < b.rows; row++)
+            memcpy(&b.bits[(size_t)row * tight], bits + (size_t)row * rowBytes, (size_t)tight);
+        if (b.width % 8)
+            for (int row = 0; row < b.rows; row++)
+                b.bits[(size_t)row * tight + tight - 1] &= (unsigned char)(0xff00 >> (b.width % 8));
+        b.key = hashBits(b.width, b.rows, b.bits);
+    }
+    return b;
+}
+
+// The bitmap's quad spans its place widened by the clear texel all round,
+// in the picture's units through the matrices, and each of its fragments
+// samples the atlas where that point of the bitmap lies, as the desktop
+// draws a scaled text.
+void drawSmoothedBitmap(int width, int rows, const unsigned char* bits, int left, int top)
+{
+    StoredBitmap b = storedBitmap(width, rows, bits, 4);
+    if (b.bits.empty() || b.width + 2 > kAtlasSide || b.rows + 2 > kAtlasSide) return;
+    const AtlasPlace& place = atlasPlace(b, true);
+    float x0, y0, x1, y1;
+    toWindow((float)left - 1.0f, (float)(top + rows) + 1.0f, 0.0f, x0, y0);
+    toWindow((float)(left + width) + 1.0f, (float)top - 1.0f, 0.0f, x1, y1);
+    float u0 = (float)place.x, v0 = (float)place.y;
+    float u1 = u0 + (float)(b.width + 2), v1 = v0 + (float)(b.rows + 2);
+    float c[4];
+    for (int i = 0; i < 4; i++) c[i] = clamp01(gGl.color[i]);
+    put(x0, y0, c, u0, v0, 0, 0, CoverSmoothedBitmap);
+    put(x1, y0, c, u1, v0, 0, 0, CoverSmoothedBitmap);
+    put(x1, y1, c, u1, v1, 0, 0, CoverSmoothedBitmap);
+    put(x0, y0, c, u0, v0, 0, 0, CoverSmoothedBitmap);
+    put(x1, y1, c, u1, v1, 0, 0, CoverSmoothedBitmap);
+    put(x0, y1, c, u0, v1, 0, 0, CoverSmoothedBitmap);
 }
 
 GlStart webGlStart()
@@ -469,6 +525,7 @@ void resendWebGlState()
     gGl.batch.clear();
     gGl.atlas.clear();
     gGl.shelfX = gGl.shelfY = gGl.shelfHeight = 0;
+    webglScissor(gGl.scissorTest, gGl.scissor[0], gGl.scissor[1], gGl.scissor[2], gGl.scissor[3]);
     webglBlend(gGl.blend);
     webglBlendFunc((int)gGl.blendSource, (int)gGl.blendDestination);
     webglColorMask(gGl.colorMask[0], gGl.colorMask[1], gGl.colorMask[2], gGl.colorMask[3]);
@@ -547,6 +604,13 @@ static void setEnabled(GLenum cap, bool on)
     switch (cap) {
     case GL_LINE_SMOOTH: gGl.lineSmooth = on; break;
     case GL_POINT_SMOOTH: gGl.pointSmooth = on; break;
+    case GL_SCISSOR_TEST:
+        if (gGl.scissorTest != on) {
+            flushBatch();
+            gGl.scissorTest = on;
+            webglScissor(on, gGl.scissor[0], gGl.scissor[1], gGl.scissor[2], gGl.scissor[3]);
+        }
+        break;
     case GL_BLEND:
         if (gGl.blend != on) {
             flushBatch();
@@ -601,6 +665,15 @@ void glClear(GLbitfield mask)
     flushBatch();
     if (mask & GL_COLOR_BUFFER_BIT)
         webglClear(gGl.clearColor[0], gGl.clearColor[1], gGl.clearColor[2], gGl.clearColor[3]);
+}
+
+void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    const GLint box[4] = {x, y, width, height};
+    if (memcmp(box, gGl.scissor, sizeof box) == 0) return;
+    flushBatch();
+    memcpy(gGl.scissor, box, sizeof box);
+    if (gGl.scissorTest) webglScissor(1, x, y, width, height);
 }
 
 void glColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
@@ -729,26 +802,11 @@ void glPopAttrib(void)
 void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
               GLfloat ymove, const GLubyte* bitmap)
 {
-    StoredBitmap b;
-    b.width = width > 0 ? width : 0;
-    b.rows = height > 0 ? height : 0;
+    StoredBitmap b = storedBitmap(width, height, bitmap, gGl.unpackAlignment);
     b.xOrigin = xorig;
     b.yOrigin = yorig;
     b.xMove = xmove;
     b.yMove = ymove;
-    if (bitmap && b.width > 0 && b.rows > 0) {
-        int a = gGl.unpackAlignment;
-        int tight = (b.width + 7) / 8;
-        int rowBytes = (tight + a - 1) / a * a;
-        b.bits.resize((size_t)tight * b.rows);
-        for (int row = 0; row < b.rows; row++)
-            memcpy(&b.bits[(size_t)row * tight], bitmap + (size_t)row * rowBytes, (size_t)tight);
-        // Bits past the width are no part of the picture.
-        if (b.width % 8)
-            for (int row = 0; row < b.rows; row++)
-                b.bits[(size_t)row * tight + tight - 1] &= (unsigned char)(0xff00 >> (b.width % 8));
-        b.key = hashBits(b.width, b.rows, b.bits);
-    }
     if (gGl.compiling) {
         gGl.lists[gGl.compiling].push_back(b);
         return;

@@ -14,6 +14,15 @@ bool webGlReady();
 bool webGlLost();
 // Sends the layer's state again to a context the browser gave back.
 void resendWebGlState();
+// A bitmap as drawScaledBitmap takes it (see platform.h), drawn from
+// (left, top) of the picture at the picture's scale, each screen pixel
+// taking a linear sample of its ink.
+void drawSmoothedBitmap(int width, int rows, const unsigned char* bits, int left, int top);
+
+// The picture's place follows the canvas's drawing buffer, which the page
+// keeps at the screen's own pixels (window.cpp); called before each frame.
+// True when the size changed.
+bool followCanvasSize();
 
 // The WebGL end of the layer (gl.js). Each draw is a list of
 // triangles, kFloatsPerVertex floats a vertex: the window position in
@@ -23,6 +32,7 @@ enum CoverKind {
     CoverEdges = 0,    // (across, half width, along, half length): a line's quad; (0, 1, 0, 1) fills
     CoverDisc = 1,     // (s, t, k, 1): a smooth point's square, s and t from -1 to 1
     CoverBitmap = 2,   // (u, v, 0, 0): a texel of the bitmap atlas
+    CoverSmoothedBitmap = 3,   // (x, y, 0, 0): a point of the atlas, in its texels
 };
 
 const int kFloatsPerVertex = 11;
@@ -37,4 +47,8 @@ void webglColorMask(int r, int g, int b, int a);
 void webglBlend(int on);
 void webglBlendFunc(int source, int destination);
 void webglAtlasUpload(int x, int y, int width, int height, const unsigned char* alpha);
+void webglAtlasClear(void);
+int webglFollowCanvas(int* size);
+int webglSizeSettled(void);
+void webglScissor(int on, int x, int y, int width, int height);
 }

@@ -30,15 +30,15 @@ mergeInto(LibraryManager.library, {
     },
 
     // A position in the picture's own 800 x 600 pixels, wherever and
-    // however large the canvas is shown; a position beyond the picture is
-    // held at its edge.
+    // however large the canvas is shown and at whatever size its drawing
+    // buffer draws it; a position beyond the picture is held at its edge.
     pictureXY: function(event) {
       var canvas = document.getElementById('canvas');
       var rect = canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - rect.left) * canvas.width / rect.width);
-      var y = Math.floor((event.clientY - rect.top) * canvas.height / rect.height);
-      x = Math.min(Math.max(x, 0), canvas.width - 1);
-      y = Math.min(Math.max(y, 0), canvas.height - 1);
+      var x = Math.floor((event.clientX - rect.left) * 800 / rect.width);
+      var y = Math.floor((event.clientY - rect.top) * 600 / rect.height);
+      x = Math.min(Math.max(x, 0), 799);
+      y = Math.min(Math.max(y, 0), 599);
       return [x, y];
     },
 
@@ -212,26 +212,34 @@ mergeInto(LibraryManager.library, {
     // The element's text drawn as the desktop's question draws it, with
     // the question's glyphs, black by their coverage, placed as there:
     // centred at (centreX, baseline) of its box, or, with a box height,
-    // on the baseline that centres the font's cell in it. The text stays
-    // the element's accessible name. Without the glyphs the page's own
-    // text stays.
+    // on the baseline that centres the font's cell in it. On a screen of
+    // density 2 or 3 the glyphs are the font's at that many times its
+    // size, one texel to each of the screen's pixels (placed as the
+    // desktop places the 1x ones, in CSS pixels). The text stays the
+    // element's accessible name. Without the glyphs the page's own text
+    // stays.
     labelWithGlyphs: function(element, text, centreX, baseline, boxHeight) {
+      var density = Math.min(3, Math.max(1, Math.round(window.devicePixelRatio || 1)));
       var bytes = text.length * 4 + 1, name = Module['_malloc'](bytes);
       stringToUTF8(text, name, bytes);
-      var pixels = Module['_webQuestionText'](name);
+      var pixels = Module['_webQuestionText'](name, density);
       Module['_free'](name);
       if (!pixels) return;
       var size = Module['_webQuestionTextSize']() >> 2;
       var width = HEAP32[size], height = HEAP32[size + 1], ascent = HEAP32[size + 2];
-      if (boxHeight !== undefined) baseline = ((boxHeight + ascent - (height - ascent)) / 2) | 0;
+      // The layout in CSS pixels: at density 1 the desktop's, to the pixel.
+      var cssWidth = width / density, cssHeight = height / density, cssAscent = ascent / density;
+      if (boxHeight !== undefined) baseline = ((boxHeight + cssAscent - (cssHeight - cssAscent)) / 2) | 0;
       var canvas = document.createElement('canvas');
       canvas.width = Math.max(width, 1);
       canvas.height = Math.max(height, 1);
+      canvas.style.width = Math.max(width, 1) / density + 'px';
+      canvas.style.height = Math.max(height, 1) / density + 'px';
       canvas.className = 'glyphs';
       // Placed from the box's outer edge, as the desktop places it, not
-      // from inside its border.
-      canvas.style.left = (centreX - ((width / 2) | 0) - element.clientLeft) + 'px';
-      canvas.style.top = (baseline - ascent - element.clientTop) + 'px';
+      // from inside its border, on a whole pixel of the screen.
+      canvas.style.left = (centreX - Math.floor(cssWidth / 2 * density) / density - element.clientLeft) + 'px';
+      canvas.style.top = (baseline - cssAscent - element.clientTop) + 'px';
       var context = canvas.getContext('2d');
       var image = context.createImageData(canvas.width, canvas.height);
       for (var i = 0; i < width * height; i++) image.data[i * 4 + 3] = HEAPU8[pixels + i];

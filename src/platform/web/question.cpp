@@ -7,14 +7,21 @@
 #include "platform/glyphs.h"
 
 // The texts of the page's start-up question, drawn with the glyphs the
-// desktop's question draws them with: one coverage byte per pixel, rows
-// from the top, the whole cell of the font high with the baseline at its
-// ascent, each glyph at the pen and the pen moved on by its advance.
-class QuestionText {
+// desktop's question draws them with, at the screen's density (once, twice
+// or three times their size, in the screen's own pixels): one coverage
+// byte per pixel, rows from the top, the whole cell of the font high with
+// the baseline at its ascent, each glyph at the pen and the pen moved on
+// by its advance.
+class QuestionFont {
 public:
     bool tried = false;
     bool loaded = false;
     GlyphFont font;
+};
+
+class QuestionText {
+public:
+    QuestionFont fonts[3];   // once, twice and three times the size
     std::vector<unsigned char> coverage;
     int size[3] = {0, 0, 0};   // width, height, ascent
 };
@@ -22,26 +29,30 @@ public:
 static QuestionText gQuestion;
 
 // Null when the glyphs are missing; the page then keeps its own text.
-extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char* text)
+extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char* text, int density)
 {
+    static const FaceRequest kFaces[3] = {kQuestionFace, kQuestionFaceTwice, kQuestionFaceThrice};
     QuestionText& q = gQuestion;
-    if (!q.tried) {
-        q.tried = true;
+    int at = density < 1 ? 0 : (density > 3 ? 2 : density - 1);
+    QuestionFont& f = q.fonts[at];
+    if (!f.tried) {
+        f.tried = true;
         std::string reason;
-        q.loaded = gameGlyphFont(kQuestionFace, q.font, reason);
-        if (!q.loaded) printf("  Failed to load the question's font: %s\n", reason.c_str());
+        f.loaded = gameGlyphFont(kFaces[at], f.font, reason);
+        if (!f.loaded) printf("  Failed to load the question's font: %s\n", reason.c_str());
     }
-    if (!q.loaded) return nullptr;
+    if (!f.loaded) return nullptr;
+    const GlyphFont& font = f.font;
 
-    int width = glyphAdvance(q.font.glyphs, text);
-    int height = q.font.ascent + q.font.descent;
+    int width = glyphAdvance(font.glyphs, text);
+    int height = font.ascent + font.descent;
     q.size[0] = width;
     q.size[1] = height;
-    q.size[2] = q.font.ascent;
+    q.size[2] = font.ascent;
     q.coverage.assign((size_t)(width > 0 ? width : 1) * (height > 0 ? height : 1), 0);
-    layOutGlyphs(q.font.glyphs, text, [&](const GlyphBitmap& g, int pen) {
+    layOutGlyphs(font.glyphs, text, [&](const GlyphBitmap& g, int pen) {
         for (int row = 0; row < g.rows; row++) {
-            int y = q.font.ascent - g.top + row;
+            int y = font.ascent - g.top + row;
             for (int column = 0; column < g.width; column++) {
                 int x = pen + g.left + column;
                 if (x < 0 || y < 0 || x >= width || y >= height) continue;

@@ -7,6 +7,7 @@
 
 #include "platform/web/gl.h"
 #include "platform/web/page.h"
+#include "platform/picture_fit.h"
 
 // The browser's window is the page's canvas: the caption becomes the
 // page's title, the icon is the page's favicon (made from the same
@@ -54,6 +55,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
                     "drawing program (its shaders failed; the browser's console says how).");
         return;
     }
+    followCanvasSize();
     webPageListen();
 }
 
@@ -77,20 +79,31 @@ void quitSdl()
 {
 }
 
-// The page scales the canvas itself: the picture is always the whole
-// canvas, at its own size.
+// The canvas's drawing buffer covers the screen's own pixels under the
+// canvas (see gl.js), and the picture is drawn into it at that size, as
+// the desktop draws full screen: placed as large as the buffer holds it,
+// with the line widths, the point sizes and the texts scaled with it.
+static PicturePlace gPlace;
+
 const PicturePlace& picturePlace()
 {
-    static const PicturePlace place;
-    return place;
+    return gPlace;
+}
+
+bool followCanvasSize()
+{
+    int size[2];
+    bool changed = webglFollowCanvas(size) != 0;
+    if (size[0] > 0 && size[1] > 0 && (size[0] != gPlace.frameWidth || size[1] != gPlace.frameHeight))
+        gPlace = pictureFittedTo(size[0], size[1]);
+    return changed;
 }
 
 void drawScaledBitmap(int width, int rows, const unsigned char* bits, int left, int top,
                       unsigned int& texture)
 {
     (void)texture;
-    glRasterPos2i(left, top + rows);
-    glBitmap(width, rows, 0.0f, 0.0f, 0.0f, 0.0f, bits);
+    drawSmoothedBitmap(width, rows, bits, left, top);
 }
 
 void forgetScaledBitmap(unsigned int texture)

@@ -54,6 +54,22 @@ void webglAtlasUpload(int, int, int, int, const unsigned char*)
 {
     gRecorded.uploads++;
 }
+void webglAtlasClear(void)
+{
+}
+int webglFollowCanvas(int* size)
+{
+    size[0] = 800;
+    size[1] = 600;
+    return 0;
+}
+int webglSizeSettled(void)
+{
+    return 1;
+}
+void webglScissor(int, int, int, int, int)
+{
+}
 }
 
 namespace {
