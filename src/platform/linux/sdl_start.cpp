@@ -89,13 +89,7 @@ void initSdl(const char* caption, int width, int height, int bpp, bool fullScree
     if (fellBackOnHiddenVideo()) endStartUp("Couldn't initialize SDL: %s\n", SDL_GetError());
     if (!gLineOnceStarted.empty()) printf("%s\n", gLineOnceStarted.c_str());
 
-    // SDL takes the icon only before the window exists.
-    SDL_Surface* icon = loadIcon();
-    if (icon)
-        SDL_WM_SetIcon(icon, nullptr);
-    else
-        printf("  Failed to load icon.bmp\n");
-    SDL_FreeSurface(icon);
+    setWindowIcon();
 
     openWindow(caption, width, height, bpp, fullScreen);
 }

@@ -1,6 +1,7 @@
 #include "platform/sdl/icon.h"
 
 #include <SDL.h>
+#include <cstdio>
 
 #include "platform/platform.h"
 
@@ -52,4 +53,14 @@ SDL_Surface* loadIcon()
         icon = small;
     }
     return icon;
+}
+
+void setWindowIcon()
+{
+    SDL_Surface* icon = loadIcon();
+    if (icon)
+        SDL_WM_SetIcon(icon, nullptr);
+    else
+        printf("  Failed to load icon.bmp\n");
+    SDL_FreeSurface(icon);
 }

@@ -13,6 +13,10 @@ const int kLargestIconSide = 256;   // px
 // the file does not load. The caller frees it.
 SDL_Surface* loadIcon();
 
+// The icon given to the window about to open (SDL takes it only before the
+// window exists), or "  Failed to load icon.bmp" said where it does not load.
+void setWindowIcon();
+
 // A copy of the image that fits kLargestIconSide on its longer side, in
 // 32-bit RGB, each pixel the mean of the block of the image it covers; null
 // when there is no memory for it. The caller frees both.

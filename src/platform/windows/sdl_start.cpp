@@ -16,13 +16,7 @@ void initSdl(const char* caption, int width, int height, int bpp, bool fullScree
     atexit(SDL_Quit);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) printf("  No sound: %s\n", SDL_GetError());
 
-    // SDL takes the icon only before the window exists.
-    SDL_Surface* icon = loadIcon();
-    if (icon)
-        SDL_WM_SetIcon(icon, nullptr);
-    else
-        printf("  Failed to load icon.bmp\n");
-    SDL_FreeSurface(icon);
+    setWindowIcon();
 
     openWindow(caption, width, height, bpp, fullScreen);
 }
