@@ -241,7 +241,8 @@ TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
 TEST_F(Zip, CarriesTheLicencesOfTheLibrariesInItsDlls)
 {
     for (const Licence& l : kLicences) {
-        for (const auto& [name, needed] : {std::pair{"COPYING.txt", l.licence}, std::pair{"copyright.txt", l.copyright}}) {
+        for (const auto& [name, needed] :
+             {std::pair{"COPYING.txt", l.licence}, std::pair{"copyright.txt", l.copyright}}) {
             std::string entry = kTop + std::string("licences/") + l.package + "/" + name;
             SCOPED_TRACE(entry);
             ASSERT_TRUE(fs::is_regular_file(dir / entry)) << entry << " is not in the zip";
@@ -323,11 +324,11 @@ TEST_F(Zip, PackedTwiceFromTheSameBuildIsTheSameZip)
 
     auto pack = [&](const std::string& name) {
         fs::path zip = dir / (name + ".zip");
+        fs::path stage = dir / (name + "-stage");
         Result r = run(std::string(GLIDONAUT_CMAKE_COMMAND) + " -DEXE=" + shellQuoted(exe.string()) +
-                       " -DDEPS=" + shellQuoted(deps.string()) + " -DSTAGE=" +
-                       shellQuoted((dir / (name + "-stage")).string()) + " -DZIP=" + shellQuoted(zip.string()) +
-                       " -P " + shellQuoted(std::string(GLIDONAUT_SOURCE_DIR) + "/windows/pack.cmake") +
-                       " >/dev/null");
+                       " -DDEPS=" + shellQuoted(deps.string()) + " -DSTAGE=" + shellQuoted(stage.string()) +
+                       " -DZIP=" + shellQuoted(zip.string()) + " -P " +
+                       shellQuoted(std::string(GLIDONAUT_SOURCE_DIR) + "/windows/pack.cmake") + " >/dev/null");
         EXPECT_EQ(r.status, 0) << "packing " << zip << " failed";
         return readFile(zip);
     };
