@@ -1,6 +1,7 @@
 # The Windows game's zip, build/glidonaut-windows.zip (`make windows` packs
 # it; `make test` does before the tests run): its files, what its programs
-# import, the game's icon. Skipped where the zip has not been packed. And
+# import, the game's icon, the libraries' licences, a second packing the
+# same zip. Skipped where the zip has not been packed. And
 # the libraries it is built from, in build/windows/deps: built once, and
 # where the cross compiler is missing, the script says what to install.
 find_program(GLIDONAUT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
@@ -13,6 +14,8 @@ if(GLIDONAUT_MINGW_OBJDUMP)
         GLIDONAUT_WINDOWS_ZIP="${CMAKE_BINARY_DIR}/glidonaut-windows.zip"
         GLIDONAUT_MINGW_OBJDUMP="${GLIDONAUT_MINGW_OBJDUMP}"
         GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        GLIDONAUT_WINDOWS_DIR="${CMAKE_BINARY_DIR}/windows"
+        GLIDONAUT_CMAKE_COMMAND="${CMAKE_COMMAND}"
         GLIDONAUT_DATA_FILES="${data_files}")
     gtest_discover_tests(windows_zip_tests
         TEST_PREFIX "windows."

@@ -1,6 +1,7 @@
 # Packs the Windows game into one zip, which plays when unzipped anywhere:
 # a folder glidonaut/ holding glidonaut.exe and the two DLLs it imports,
-# all stripped, the data/ folder the game reads and how-to-play.txt.
+# all stripped, the data/ folder the game reads, how-to-play.txt and the
+# licences/ folder with the licences of the libraries in the DLLs.
 #
 #   cmake -DEXE=glidonaut.exe -DDEPS=PREFIX -DSTAGE=DIR -DZIP=OUT.zip -P windows/pack.cmake
 #
@@ -60,19 +61,63 @@ SDL.dll is SDL 1.2, under the GNU Lesser General Public License 2.1.
 SDL_mixer.dll is SDL_mixer 1.2, under the zlib licence, with libogg and
 libvorbis in it, under their BSD licences. Both are built from Debian's
 source packages (${built}).
+
+The licences' full texts are in the licences folder beside glidonaut.exe,
+one folder for each source package: COPYING.txt is the licence as its
+authors wrote it, copyright.txt Debian's record of who holds the copyright
+of which files and under which licence.
 ")
-string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE "${top}/how-to-play.txt" "${text}")
+# The texts are written anew each time; each takes the time of the file it
+# is made from, so that packing the same build twice gives the same zip.
+find_program(TOUCH touch)
+if(NOT TOUCH)
+    message(FATAL_ERROR "pack.cmake: no touch (Debian's coreutils)")
+endif()
+function(write_text path text from)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${path}" "${text}")
+    execute_process(COMMAND "${TOUCH}" -r "${from}" "${path}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "pack.cmake: could not give ${path} the time of ${from}")
+    endif()
+endfunction()
+write_text("${top}/how-to-play.txt" "${text}" "${source}/windows/how-to-play.txt")
+
+# The libraries' licences, as scripts/windows-deps kept them, in Windows'
+# line ends and with .txt names, so that a double-click opens them.
+set(licence_packages libsdl1.2 sdl-mixer1.2 libogg libvorbis)
+set(licence_entries)
+foreach(package IN LISTS licence_packages)
+    foreach(name COPYING copyright)
+        set(from "${DEPS}/share/licences/${package}/${name}")
+        if(NOT EXISTS "${from}")
+            message(FATAL_ERROR "pack.cmake: ${from} is missing (scripts/windows-deps keeps it)")
+        endif()
+        file(READ "${from}" licence)
+        file(MAKE_DIRECTORY "${top}/licences/${package}")
+        write_text("${top}/licences/${package}/${name}.txt" "${licence}" "${from}")
+        list(APPEND licence_entries glidonaut/licences/${package}/${name}.txt)
+    endforeach()
+endforeach()
 
 # The files in a fixed order, so that two packings list alike.
 set(entries glidonaut/glidonaut.exe glidonaut/SDL.dll glidonaut/SDL_mixer.dll
-    glidonaut/how-to-play.txt)
+    glidonaut/how-to-play.txt ${licence_entries})
 foreach(file IN LISTS GLIDONAUT_DATA_FILES)
     list(APPEND entries glidonaut/data/${file})
 endforeach()
 get_filename_component(zip "${ZIP}" ABSOLUTE)
 file(REMOVE "${zip}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip ${entries}
+# Each file keeps only its name, its contents and its time of last change
+# (-X: no owners, no times of last access or of the folder entry's change,
+# which differ on every packing), the times read in UTC; no folder entries
+# (-D).
+find_program(ZIP_PROGRAM zip)
+if(NOT ZIP_PROGRAM)
+    message(FATAL_ERROR "pack.cmake: no zip (Debian's zip)")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC "${ZIP_PROGRAM}" -q -X -D -9 "${zip}" ${entries}
     WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "pack.cmake: writing ${zip} failed")

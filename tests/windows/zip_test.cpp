@@ -1,15 +1,17 @@
 // The Windows game as a player downloads it: build/glidonaut-windows.zip,
 // which `make windows` packs. It must hold the game, every DLL the game
 // loads that Windows does not bring, the data the game reads and how to
-// play, and nothing else; its programs must be stripped 64-bit Windows
-// programs that import only Windows' own DLLs and each other, and the game
-// must carry its icon and its manifest and open no console window of its
-// own.
+// play, the licences of the libraries in its DLLs, and nothing else; its
+// programs must be stripped 64-bit Windows programs that import only
+// Windows' own DLLs and each other, and the game must carry its icon and
+// its manifest and open no console window of its own. Packed twice from
+// the same build, it is the same zip, byte for byte.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,41 @@ namespace {
 const char* const kZip = GLIDONAUT_WINDOWS_ZIP;
 const char* const kObjdump = GLIDONAUT_MINGW_OBJDUMP;
 const char* const kTop = "glidonaut/";
+const char* const kWindowsDir = GLIDONAUT_WINDOWS_DIR;  // the game's build and its libraries
+
+// The source packages whose libraries are in the DLLs, each with its
+// licence as its authors wrote it (COPYING.txt) and Debian's copyright
+// file (copyright.txt) in glidonaut/licences/PACKAGE/, and what each must
+// say: SDL's is the whole LGPL 2.1, from its heading to the end of its
+// terms; the BSD licences of Ogg and Vorbis and SDL_mixer's zlib licence
+// are their notices with their conditions.
+struct Licence {
+    const char* package;
+    std::vector<const char*> licence;    // in COPYING.txt
+    std::vector<const char*> copyright;  // in copyright.txt
+};
+const std::vector<Licence> kLicences = {
+    {"libsdl1.2",
+     {"GNU LESSER GENERAL PUBLIC LICENSE", "Version 2.1, February 1999",
+      "TERMS AND CONDITIONS FOR COPYING, DISTRIBUTION AND MODIFICATION",
+      "16. IN NO EVENT UNLESS REQUIRED BY APPLICABLE LAW", "END OF TERMS AND CONDITIONS"},
+     {"Upstream-Name: Simple DirectMedia Layer", "License: LGPL-2.1"}},
+    {"sdl-mixer1.2",
+     {"SDL_mixer", "Sam Lantinga", "Permission is granted to anyone to use this software",
+      "This notice may not be removed or altered from any source distribution."},
+     {"Upstream-Name: SDL_mixer", "License: zlib/libpng"}},
+    {"libogg",
+     {"Xiph.org Foundation", "Redistributions in binary form must reproduce the above copyright",
+      "Neither the name of the Xiph.org Foundation", "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS"},
+     {"Upstream-Name: libogg", "License: BSD-3-clause"}},
+    {"libvorbis",
+     {"Xiph.org Foundation", "Redistributions in binary form must reproduce the above copyright",
+      "Neither the name of the Xiph.org Foundation", "THIS SOFTWARE IS PROVIDED BY THE COPYRIGHT HOLDERS"},
+     {"Upstream-Name: Vorbis audio compression", "License: BSD-3-Clause"}},
+};
+
+// The largest zip a player should have to download: 1.5 MB.
+const std::uintmax_t kMaxZipBytes = 1500000;
 
 // The DLLs the programs may import besides each other: ones every 64-bit
 // Windows 10 has in its system folder.
@@ -86,6 +123,17 @@ std::vector<std::string> lines(const std::string& text)
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
+}
+
+// Every line of a text for Windows' editors ends in CR LF.
+void expectWindowsLineEnds(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line ends in LF alone at byte " << i;
+        }
+    EXPECT_TRUE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        << "the last line has no line end";
 }
 
 // The zip unpacked into a temporary folder of the test's own, removed
@@ -156,6 +204,9 @@ TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
 
     std::set<std::string> expected = {"glidonaut/glidonaut.exe", "glidonaut/SDL.dll",
                                       "glidonaut/SDL_mixer.dll", "glidonaut/how-to-play.txt"};
+    for (const Licence& l : kLicences)
+        for (const char* name : {"COPYING.txt", "copyright.txt"})
+            expected.insert(kTop + std::string("licences/") + l.package + "/" + name);
     std::istringstream dataFiles(GLIDONAUT_DATA_FILES);
     std::vector<std::string> data;
     for (std::string file; std::getline(dataFiles, file, ',');) {
@@ -179,12 +230,29 @@ TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
     // it tells what to start and what the question's answers do.
     std::string text = readFile(dir / kTop / "how-to-play.txt");
     ASSERT_FALSE(text.empty());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') {
-            ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line ends in LF alone at byte " << i;
-        }
-    for (const char* needed : {"glidonaut.exe", "\"Fullscreen?\"", "800 x 600", "stdout.txt"})
+    expectWindowsLineEnds(text);
+    for (const char* needed : {"glidonaut.exe", "\"Fullscreen?\"", "800 x 600", "stdout.txt",
+                               "licences folder", "COPYING.txt", "copyright.txt"})
         EXPECT_NE(text.find(needed), std::string::npos) << "how-to-play.txt does not say " << needed;
+
+    EXPECT_LE(fs::file_size(kZip), kMaxZipBytes) << "the zip is larger than a player should download";
+}
+
+TEST_F(Zip, CarriesTheLicencesOfTheLibrariesInItsDlls)
+{
+    for (const Licence& l : kLicences) {
+        for (const auto& [name, needed] :
+             {std::pair{"COPYING.txt", l.licence}, std::pair{"copyright.txt", l.copyright}}) {
+            std::string entry = kTop + std::string("licences/") + l.package + "/" + name;
+            SCOPED_TRACE(entry);
+            ASSERT_TRUE(fs::is_regular_file(dir / entry)) << entry << " is not in the zip";
+            std::string text = readFile(dir / entry);
+            ASSERT_FALSE(text.empty());
+            expectWindowsLineEnds(text);
+            for (const char* words : needed)
+                EXPECT_NE(text.find(words), std::string::npos) << entry << " does not say " << words;
+        }
+    }
 }
 
 TEST_F(Zip, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOther)
@@ -242,6 +310,35 @@ TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
     }
     EXPECT_EQ(namesOfType[14], 1) << "the game has no icon group";
     EXPECT_EQ(namesOfType[3], 7) << "the icon should have its seven sizes, 16 to 256 pixels";
+}
+
+// Packing the same build again gives the same zip, byte for byte, though
+// the texts are written anew: two packings some seconds apart, from the
+// game and the libraries the zip was packed from.
+TEST_F(Zip, PackedTwiceFromTheSameBuildIsTheSameZip)
+{
+    fs::path exe = fs::path(kWindowsDir) / "game" / "glidonaut.exe";
+    fs::path deps = fs::path(kWindowsDir) / "deps";
+    if (!fs::exists(exe) || !fs::exists(deps / ".built"))
+        GTEST_SKIP() << "no Windows build in " << kWindowsDir << ": `make windows` makes it";
+
+    auto pack = [&](const std::string& name) {
+        fs::path zip = dir / (name + ".zip");
+        fs::path stage = dir / (name + "-stage");
+        Result r = run(std::string(GLIDONAUT_CMAKE_COMMAND) + " -DEXE=" + shellQuoted(exe.string()) +
+                       " -DDEPS=" + shellQuoted(deps.string()) + " -DSTAGE=" + shellQuoted(stage.string()) +
+                       " -DZIP=" + shellQuoted(zip.string()) + " -P " +
+                       shellQuoted(std::string(GLIDONAUT_SOURCE_DIR) + "/windows/pack.cmake") + " >/dev/null");
+        EXPECT_EQ(r.status, 0) << "packing " << zip << " failed";
+        return readFile(zip);
+    };
+    std::string first = pack("first");
+    // The zip keeps times to the second, some tools to two: three seconds
+    // apart, a text written with the time of its writing differs.
+    run("sleep 3");
+    std::string second = pack("second");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "two packings of one build differ";
 }
 
 // The bytes of one section of a program, read back from objdump's dump:
