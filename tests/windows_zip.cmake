@@ -9,7 +9,7 @@ if(GLIDONAUT_MINGW_OBJDUMP)
     include(${PROJECT_SOURCE_DIR}/data/files.cmake)
     string(REPLACE ";" "," data_files "${GLIDONAUT_DATA_FILES}")
     add_executable(windows_zip_tests windows/zip_test.cpp)
-    target_link_libraries(windows_zip_tests PRIVATE GTest::gtest_main)
+    target_link_libraries(windows_zip_tests PRIVATE test_support GTest::gtest_main)
     target_compile_definitions(windows_zip_tests PRIVATE
         GLIDONAUT_WINDOWS_ZIP="${CMAKE_BINARY_DIR}/glidonaut-windows.zip"
         GLIDONAUT_MINGW_OBJDUMP="${GLIDONAUT_MINGW_OBJDUMP}"
@@ -26,7 +26,7 @@ else()
 endif()
 
 add_executable(windows_deps_tests windows/deps_test.cpp)
-target_link_libraries(windows_deps_tests PRIVATE GTest::gtest_main)
+target_link_libraries(windows_deps_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(windows_deps_tests PRIVATE
     GLIDONAUT_WINDOWS_DIR="${CMAKE_BINARY_DIR}/windows"
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

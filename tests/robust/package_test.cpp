@@ -25,6 +25,7 @@
 #include <zlib.h>
 
 #include "fixture.h"
+#include "process.h"
 
 namespace fs = std::filesystem;
 
@@ -65,32 +66,8 @@ std::string readFile(const fs::path& path)
     return s.str();
 }
 
-std::string shellQuoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
-struct Result {
-    int status = -1;      // the exit status, or -1 when the command did not end normally
-    std::string output;   // standard output and standard error together
-};
 
-// Runs a shell command to its end; commands here are packaging tools, each
-// of which ends on its own.
-Result run(const std::string& command)
-{
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::vector<std::string> lines(const std::string& text)
 {
@@ -122,7 +99,7 @@ TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
     fs::path all = work / "pkgconfig-all", withoutPulse = work / "pkgconfig-without-libpulse";
     fs::create_directories(all);
     fs::create_directories(withoutPulse);
-    Result path = run("pkg-config --variable pc_path pkg-config");
+    CommandResult path = runCommand("pkg-config --variable pc_path pkg-config");
     ASSERT_EQ(path.status, 0) << path.output;
     std::stringstream folders(trim(lines(path.output).at(0)));
     std::string folder;
@@ -154,7 +131,7 @@ TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
         for (bool pulse : {false, true}) {
             SCOPED_TRACE(std::string(build.name) + (pulse ? ", with libpulse" : ", without libpulse"));
             fs::path folder = work / ("build-" + std::to_string(n++));
-            Result r = run("env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=" +
+            CommandResult r = runCommand("env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=" +
                            shellQuoted((pulse ? all : withoutPulse).string()) + " " CMAKE_COMMAND " -S " +
                            shellQuoted(GLIDONAUT_SOURCE_DIR) + " -B " + shellQuoted(folder.string()) + " " +
                            build.options);
@@ -246,7 +223,7 @@ Png readPng(const std::string& data)
 // lists it without running the program.
 std::string loadedFrom(const std::string& program, const std::string& library)
 {
-    Result r = run("LD_TRACE_LOADED_OBJECTS=1 " + shellQuoted(program));
+    CommandResult r = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + shellQuoted(program));
     for (const std::string& line : lines(r.output)) {
         std::string l = trim(line);
         if (l.rfind(library + " => ", 0) == 0) return l.substr(library.size() + 4);
@@ -271,11 +248,11 @@ protected:
     void buildPackage()
     {
         // A make that runs the tests must not hand its job slots down.
-        Result r = run("env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C " +
+        CommandResult r = runCommand("env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C " +
                        shellQuoted(GLIDONAUT_SOURCE_DIR) + " package BUILD_DIR=" +
                        shellQuoted(GLIDONAUT_BUILD_DIR));
         ASSERT_EQ(r.status, 0) << r.output;
-        Result arch = run("dpkg --print-architecture");
+        CommandResult arch = runCommand("dpkg --print-architecture");
         ASSERT_EQ(arch.status, 0) << arch.output;
         deb = fs::path(GLIDONAUT_BUILD_DIR) /
               (std::string(kPackage) + "_" GLIDONAUT_VERSION "_" + trim(lines(arch.output)[0]) + ".deb");
@@ -284,7 +261,7 @@ protected:
 
     std::string field(const std::string& name)
     {
-        Result r = run("dpkg-deb --field " + shellQuoted(deb.string()) + " " + name);
+        CommandResult r = runCommand("dpkg-deb --field " + shellQuoted(deb.string()) + " " + name);
         EXPECT_EQ(r.status, 0) << r.output;
         return trim(r.output.substr(0, r.output.find_last_not_of('\n') + 1));
     }
@@ -293,7 +270,7 @@ protected:
     // folders apart from other files.
     void listing(std::set<std::string>& files, std::set<std::string>& folders)
     {
-        Result r = run("dpkg-deb --contents " + shellQuoted(deb.string()));
+        CommandResult r = runCommand("dpkg-deb --contents " + shellQuoted(deb.string()));
         ASSERT_EQ(r.status, 0) << r.output;
         for (const std::string& line : lines(r.output)) {
             size_t at = line.find(" ./");
@@ -345,14 +322,14 @@ TEST_F(Package, DeclaresTheCompatSdlAndNoFonts)
 // again when asked to show it.
 TEST_F(Package, PassesLintian)
 {
-    Result r = run("lintian --pedantic --display-info " + shellQuoted(deb.string()));
+    CommandResult r = runCommand("lintian --pedantic --display-info " + shellQuoted(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
     for (const std::string& line : lines(r.output)) {
         EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
         EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
     }
 
-    Result shown = run("lintian --show-overrides " + shellQuoted(deb.string()));
+    CommandResult shown = runCommand("lintian --show-overrides " + shellQuoted(deb.string()));
     std::vector<std::string> overridden;
     for (const std::string& line : lines(shown.output))
         if (line.rfind("O: ", 0) == 0) overridden.push_back(line);
@@ -371,7 +348,7 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
     EXPECT_EQ(files, expectedFiles());
 
     fs::path root = workDir / "root";
-    Result x = run("dpkg-deb --extract " + shellQuoted(deb.string()) + " " + shellQuoted(root.string()));
+    CommandResult x = runCommand("dpkg-deb --extract " + shellQuoted(deb.string()) + " " + shellQuoted(root.string()));
     ASSERT_EQ(x.status, 0) << x.output;
 
     for (const char* f : {"icon.bmp", "collect.ogg", "jump.ogg", "jump2.ogg"})
@@ -380,11 +357,11 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
             << f;
 
     std::string program = (root / "usr/libexec/glidonaut/glidonaut").string();
-    Result sections = run("readelf --section-headers --wide " + shellQuoted(program));
+    CommandResult sections = runCommand("readelf --section-headers --wide " + shellQuoted(program));
     ASSERT_EQ(sections.status, 0) << sections.output;
     for (const char* section : {" .symtab ", " .debug_info ", " .comment "})
         EXPECT_EQ(sections.output.find(section), std::string::npos) << section << " left in the program";
-    Result dynamic = run("readelf --dynamic " + shellQuoted(program));
+    CommandResult dynamic = runCommand("readelf --dynamic " + shellQuoted(program));
     EXPECT_NE(dynamic.output.find(std::string("Library runpath: [") + kCompatDir + "]"), std::string::npos)
         << dynamic.output;
     // The built program, without the run path, gets SDL from the common
@@ -411,15 +388,15 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
     std::string svg = readFile(root / "usr/share/icons/hicolor/scalable/apps/glidonaut.svg");
     EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << svg;
 
-    Result tree = run("appstreamcli validate-tree --no-net --pedantic " + shellQuoted(root.string()));
+    CommandResult tree = runCommand("appstreamcli validate-tree --no-net --pedantic " + shellQuoted(root.string()));
     EXPECT_EQ(tree.status, 0) << tree.output;
     for (const std::string& line : lines(tree.output))
         for (const char* kind : {"E: ", "W: ", "I: ", "P: "}) EXPECT_NE(line.rfind(kind, 0), 0u) << line;
 
     fs::path changelogPath = root / "usr/share/doc/glidonaut/changelog.gz";
-    std::string changelog = run("zcat " + shellQuoted(changelogPath.string())).output;
+    std::string changelog = runCommand("zcat " + shellQuoted(changelogPath.string())).output;
     EXPECT_EQ(changelog.rfind("glidonaut (" GLIDONAUT_VERSION ") ", 0), 0u) << changelog;
-    Result page = run("zcat " + shellQuoted((root / "usr/share/man/man6/glidonaut.6.gz").string()));
+    CommandResult page = runCommand("zcat " + shellQuoted((root / "usr/share/man/man6/glidonaut.6.gz").string()));
     for (const char* section : {".SH NAME", ".SH CONTROLS", ".SH FILES", ".SH \"EXIT STATUS\""})
         EXPECT_NE(page.output.find(section), std::string::npos) << section;
 }
@@ -438,13 +415,13 @@ protected:
 
     static bool installed()
     {
-        return run(std::string("dpkg-query --show --showformat='${Status}' ") + kPackage).output ==
+        return runCommand(std::string("dpkg-query --show --showformat='${Status}' ") + kPackage).output ==
                "install ok installed";
     }
 
-    static Result apt(const std::string& arguments)
+    static CommandResult apt(const std::string& arguments)
     {
-        return run("DEBIAN_FRONTEND=noninteractive apt-get --yes --quiet -o DPkg::Lock::Timeout=600 " +
+        return runCommand("DEBIAN_FRONTEND=noninteractive apt-get --yes --quiet -o DPkg::Lock::Timeout=600 " +
                    arguments);
     }
 
@@ -460,7 +437,7 @@ protected:
             if (!fs::exists(markerPath))
                 GTEST_SKIP() << kPackage << " is installed on this machine already; this test "
                              << "installs and purges a copy of its own only where none is installed.";
-            Result left = apt(std::string("purge ") + kPackage);
+            CommandResult left = apt(std::string("purge ") + kPackage);
             ASSERT_EQ(left.status, 0) << "cannot purge the copy an earlier run left:\n" << left.output;
         }
         fs::remove(markerPath);
@@ -471,14 +448,14 @@ protected:
     {
         std::ofstream(markerPath) << "installed by the package test\n";
         ours = true;
-        Result r = apt("install --no-install-recommends " + shellQuoted(fs::absolute(deb).string()));
+        CommandResult r = apt("install --no-install-recommends " + shellQuoted(fs::absolute(deb).string()));
         ASSERT_EQ(r.status, 0) << r.output;
         ASSERT_TRUE(installed());
     }
 
-    Result purge()
+    CommandResult purge()
     {
-        Result r = apt(std::string("purge ") + kPackage);
+        CommandResult r = apt(std::string("purge ") + kPackage);
         if (r.status == 0 && !installed()) {
             fs::remove(markerPath);
             ours = false;
@@ -490,7 +467,7 @@ protected:
     {
         Package::TearDown();
         if (ours) {
-            Result r = purge();
+            CommandResult r = purge();
             EXPECT_EQ(r.status, 0) << "the package could not be purged after the test:\n" << r.output;
         }
         if (lock >= 0) close(lock);
@@ -509,10 +486,10 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
     if (HasFatalFailure()) return;
     for (const std::string& f : files) EXPECT_TRUE(fs::exists("/" + f)) << "/" << f;
 
-    Result entry = run("desktop-file-validate /usr/share/applications/glidonaut.desktop");
+    CommandResult entry = runCommand("desktop-file-validate /usr/share/applications/glidonaut.desktop");
     EXPECT_EQ(entry.status, 0) << entry.output;
     EXPECT_EQ(entry.output, "");
-    Result meta = run("appstreamcli validate --no-net --pedantic /usr/share/metainfo/" GLIDONAUT_APPSTREAM_ID
+    CommandResult meta = runCommand("appstreamcli validate --no-net --pedantic /usr/share/metainfo/" GLIDONAUT_APPSTREAM_ID
                       ".metainfo.xml");
     EXPECT_EQ(meta.status, 0) << meta.output;
     for (const std::string& line : lines(meta.output))
@@ -550,10 +527,10 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
     EXPECT_EQ(countLines(output, "  Failed to load icon.bmp"), 0) << output;
     EXPECT_EQ(countLines(output, "  Failed to load font"), 0) << output;
 
-    Result r = purge();
+    CommandResult r = purge();
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_FALSE(installed());
-    EXPECT_EQ(run(std::string("dpkg-query --show ") + kPackage).status, 1)
+    EXPECT_EQ(runCommand(std::string("dpkg-query --show ") + kPackage).status, 1)
         << "dpkg still knows the package after the purge";
     for (const std::string& f : files) EXPECT_FALSE(fs::exists(fs::symlink_status("/" + f))) << "/" << f;
     for (const std::string& f : folders) {
@@ -597,8 +574,8 @@ Archive machineArchive()
 {
     Archive a;
     a.codename = osReleaseField("VERSION_CODENAME");
-    a.architecture = trim(lines(run("dpkg --print-architecture").output + "\n")[0]);
-    Result targets = run("apt-get indextargets --format "
+    a.architecture = trim(lines(runCommand("dpkg --print-architecture").output + "\n")[0]);
+    CommandResult targets = runCommand("apt-get indextargets --format "
                          "'$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(ARCHITECTURE) $(SITE) $(RELEASE) $(COMPONENT)'");
     std::set<std::string> seen;
     for (const std::string& line : lines(targets.output)) {
@@ -620,7 +597,7 @@ Archive machineArchive()
 // A proxy apt is told to use reaches the archive for debootstrap too.
 std::string aptProxy()
 {
-    Result r = run("apt-config shell proxy Acquire::http::Proxy");
+    CommandResult r = runCommand("apt-config shell proxy Acquire::http::Proxy");
     std::string out = trim(r.output);
     size_t at = out.find("proxy='");
     if (r.status != 0 || at == std::string::npos) return "";
@@ -661,7 +638,7 @@ protected:
         fs::create_directories(cacheDir / "debootstrap");
         std::string release = archive.mirror + "/dists/" + archive.codename + "/InRelease";
         fs::path probe = cacheDir / "InRelease";
-        Result reach = run("timeout --kill-after=10 120 /usr/lib/apt/apt-helper "
+        CommandResult reach = runCommand("timeout --kill-after=10 120 /usr/lib/apt/apt-helper "
                            "-o APT::Sandbox::User=root -o Acquire::http::Timeout=30 download-file " +
                            shellQuoted(release) + " " + shellQuoted(probe.string()));
         fs::remove(probe);
@@ -680,7 +657,7 @@ protected:
         root = cacheDir / ("root-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directory(root);
-        Result x = run("tar --extract --numeric-owner --preserve-permissions --file " +
+        CommandResult x = runCommand("tar --extract --numeric-owner --preserve-permissions --file " +
                        shellQuoted(base.string()) + " --directory " + shellQuoted(root.string()));
         ASSERT_EQ(x.status, 0) << x.output;
         configureApt();
@@ -712,7 +689,7 @@ protected:
         fs::path made = cacheDir / "making";
         fs::remove_all(made);
         std::string proxy = aptProxy();
-        Result r = run((proxy.empty() ? "" : "http_proxy=" + shellQuoted(proxy) + " ") +
+        CommandResult r = runCommand((proxy.empty() ? "" : "http_proxy=" + shellQuoted(proxy) + " ") +
                        "timeout --kill-after=10 1200 debootstrap --variant=minbase --cache-dir=" +
                        shellQuoted(fs::absolute(cacheDir / "debootstrap").string()) + " " +
                        archive.codename + " " + shellQuoted(made.string()) + " " +
@@ -726,7 +703,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(made / "var/cache/apt/archives"))
             if (entry.path().extension() == ".deb") fs::remove(entry.path());
         fs::path partial = base.string() + ".partial";
-        Result t = run("tar --create --numeric-owner --file " + shellQuoted(partial.string()) +
+        CommandResult t = runCommand("tar --create --numeric-owner --file " + shellQuoted(partial.string()) +
                        " --directory " + shellQuoted(made.string()) + " .");
         fs::remove_all(made);
         EXPECT_EQ(t.status, 0) << t.output;
@@ -762,13 +739,13 @@ protected:
                     " " + command};
     }
 
-    Result inRoot(const std::string& command)
+    CommandResult inRoot(const std::string& command)
     {
         std::string line;
         for (const std::string& word :
              inRootCommand("env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive " + command))
             line += shellQuoted(word) + " ";
-        return run("timeout --kill-after=10 900 " + line);
+        return runCommand("timeout --kill-after=10 900 " + line);
     }
 
     // The packages the last install fetched are the ones offered to the next.
@@ -798,9 +775,9 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
     fs::path debInRoot = root / "root" / deb.filename();
     fs::copy_file(deb, debInRoot);
     exchangeArchives(true);
-    Result update = inRoot("apt-get --quiet update");
+    CommandResult update = inRoot("apt-get --quiet update");
     ASSERT_EQ(update.status, 0) << update.output;
-    Result install = inRoot("apt-get --yes --quiet --no-install-recommends install /root/" +
+    CommandResult install = inRoot("apt-get --yes --quiet --no-install-recommends install /root/" +
                             deb.filename().string());
     ASSERT_EQ(install.status, 0) << install.output;
     exchangeArchives(false);
@@ -808,7 +785,7 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
 
     // What SDL opens by name for the window and the sound is there: the
     // game is played on X11 below, and Wayland's EGL is at least present.
-    Result known = inRoot("ldconfig -p");
+    CommandResult known = inRoot("ldconfig -p");
     for (const char* library : {"libGL.so.1", "libEGL.so.1", "libOpenGL.so.0", "libpulse.so.0",
                                 "libasound.so.2", "libwayland-egl.so.1", "libxkbcommon.so.0",
                                 "libdecor-0.so.0", "libdbus-1.so.3"})
@@ -817,7 +794,7 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
     for (const std::string& line : lines(install.output))
         if (line.find(" newly installed") != std::string::npos) std::cout << line << "\n";
 
-    Result user = inRoot("useradd --create-home --user-group --shell /bin/sh player");
+    CommandResult user = inRoot("useradd --create-home --user-group --shell /bin/sh player");
     ASSERT_EQ(user.status, 0) << user.output;
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
@@ -840,7 +817,7 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
     std::error_code error;
     EXPECT_GT(fs::file_size(root / "home/player/sound.raw", error), 0u) << "no sound was mixed";
 
-    Result purge = inRoot("apt-get --yes --quiet purge glidonaut");
+    CommandResult purge = inRoot("apt-get --yes --quiet purge glidonaut");
     ASSERT_EQ(purge.status, 0) << purge.output;
     EXPECT_EQ(inRoot("dpkg-query --show glidonaut").status, 1) << "dpkg still knows the package";
     for (const std::string& f : files) EXPECT_FALSE(fs::exists(fs::symlink_status(root / f))) << "/" << f;

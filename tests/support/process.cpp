@@ -333,3 +333,23 @@ int countLines(const std::string& output, const std::string& prefix)
     while (std::getline(in, line)) n += line.compare(0, prefix.size(), prefix) == 0;
     return n;
 }
+
+CommandResult runCommand(const std::string& command, bool withErrors)
+{
+    CommandResult r;
+    FILE* pipe = popen((withErrors ? command + " 2>&1" : command).c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+    int status = pclose(pipe);
+    if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
+std::string shellQuoted(const std::string& s)
+{
+    std::string quoted = "'";
+    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}

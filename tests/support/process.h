@@ -25,6 +25,20 @@ void dieWithParent(pid_t parent);
 // its exit status, or -1 when it could not run or had to be killed.
 int runProgram(const std::vector<std::string>& argv, int timeoutMs);
 
+// A shell command run to its end: commands that end on their own (packaging
+// and archive tools). Its exit status, -1 where it did not end normally or
+// could not start, and what it wrote: its standard output, with its
+// standard error too unless withErrors is false (then it goes to the
+// test's own).
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+CommandResult runCommand(const std::string& command, bool withErrors = true);
+
+// s as one word of a shell command, whatever it holds.
+std::string shellQuoted(const std::string& s);
+
 enum class DataFolder { Linked, Missing };
 
 // Where the game's standard output goes: the file outputPath, nowhere (the

@@ -30,12 +30,6 @@ static char processState(pid_t pid)
     return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
 }
 
-static std::string shellQuoted(const std::string& s)
-{
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Its home, configuration and runtime folders are all its own, it loads no
 // configuration file (-n) but a null sink and its socket, lets any local

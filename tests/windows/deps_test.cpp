@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,30 +22,8 @@ namespace {
 const char* const kScript = GLIDONAUT_SOURCE_DIR "/scripts/windows-deps";
 const char* const kWindowsDir = GLIDONAUT_WINDOWS_DIR;
 
-std::string shellQuoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
-struct Result {
-    int status = -1;      // the exit status, or -1 when the command did not end normally
-    std::string output;   // standard output and standard error together
-};
 
-Result run(const std::string& command)
-{
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    int status = pclose(pipe);
-    if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    return r;
-}
 
 // Every file of a folder with its time of last change.
 std::map<std::string, fs::file_time_type> filesIn(const fs::path& dir)
@@ -61,9 +41,9 @@ TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
         GTEST_SKIP() << "no Windows libraries in " << prefix << ": `make windows` builds them";
 
     // Built by this very script: a changed script builds them again, as it should.
-    Result recipe = run("sha256sum " + shellQuoted(kScript) + " | cut -d' ' -f1");
+    CommandResult recipe = runCommand("sha256sum " + shellQuoted(kScript) + " | cut -d' ' -f1");
     ASSERT_EQ(recipe.status, 0);
-    Result stamp = run("sed -n 's/^recipe //p' " + shellQuoted((prefix / ".built").string()));
+    CommandResult stamp = runCommand("sed -n 's/^recipe //p' " + shellQuoted((prefix / ".built").string()));
     if (stamp.output != recipe.output)
         GTEST_SKIP() << "the libraries in " << prefix << " were built by another version of "
                      << "scripts/windows-deps: `make windows` builds them again";
@@ -72,7 +52,7 @@ TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
     ASSERT_TRUE(before.count((prefix / "bin" / "SDL.dll").string()));
     ASSERT_TRUE(before.count((prefix / "bin" / "SDL_mixer.dll").string()));
 
-    Result second = run(shellQuoted(kScript) + " " + shellQuoted(kWindowsDir));
+    CommandResult second = runCommand(shellQuoted(kScript) + " " + shellQuoted(kWindowsDir));
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("is complete"), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("Building"), std::string::npos) << second.output;
@@ -90,13 +70,13 @@ TEST(Deps, WithoutTheCrossCompilerSaysWhatToInstall)
     for (const char* tool : {"bash", "env", "dirname", "mkdir", "sha256sum", "cut", "flock", "sed", "awk",
                              "nproc", "date", "rm", "cat", "grep", "basename", "tail", "sort", "tr",
                              "apt-get", "dpkg-source", "make"}) {
-        Result found = run(std::string("command -v ") + tool);
+        CommandResult found = runCommand(std::string("command -v ") + tool);
         ASSERT_EQ(found.status, 0) << tool << " is not on this machine's PATH";
         std::string path = found.output.substr(0, found.output.find('\n'));
         fs::create_symlink(path, bin / tool);
     }
 
-    Result r = run("env PATH=" + shellQuoted(bin.string()) + " bash " + shellQuoted(kScript) + " " +
+    CommandResult r = runCommand("env PATH=" + shellQuoted(bin.string()) + " bash " + shellQuoted(kScript) + " " +
                    shellQuoted((dir / "windows").string()));
     EXPECT_EQ(r.status, 1) << r.output;
     for (const char* package : {"binutils-mingw-w64-x86-64", "g++-mingw-w64-x86-64-posix",

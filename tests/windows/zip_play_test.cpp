@@ -3,6 +3,7 @@
 // beside it. It must find every DLL it loads and its data in that folder:
 // the question, the menu, a level driven with its bounce heard (the OGG
 // sounds decoded by the zip's own SDL_mixer.dll), and its end.
+#include "process.h"
 #include "wine.h"
 
 #include <cstdlib>
@@ -14,12 +15,6 @@ namespace {
 
 const char* const kZip = GLIDONAUT_WINDOWS_ZIP;
 
-std::string shellQuoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class UnpackedZip : public WineGameTest {
 protected:

@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,30 +86,8 @@ std::string lower(std::string s)
     return s;
 }
 
-std::string shellQuoted(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
-struct Result {
-    int status = -1;      // the exit status, or -1 when the command did not end normally
-    std::string output;   // standard output; standard error goes to the test's own
-};
 
-Result run(const std::string& command)
-{
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    int status = pclose(pipe);
-    if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    return r;
-}
 
 std::string readFile(const fs::path& path)
 {
@@ -149,7 +129,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "glidonaut-zip-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        Result unpacked = run("unzip -q -o " + shellQuoted(kZip) + " -d " + shellQuoted(dir.string()));
+        CommandResult unpacked = runCommand("unzip -q -o " + shellQuoted(kZip) + " -d " + shellQuoted(dir.string()), false);
         ASSERT_EQ(unpacked.status, 0) << "unzip could not unpack " << kZip;
     }
 
@@ -161,7 +141,7 @@ protected:
     // The file names the zip lists, as they are stored.
     std::vector<std::string> entries() const
     {
-        Result listed = run("unzip -Z1 " + shellQuoted(kZip));
+        CommandResult listed = runCommand("unzip -Z1 " + shellQuoted(kZip), false);
         EXPECT_EQ(listed.status, 0);
         return lines(listed.output);
     }
@@ -169,7 +149,7 @@ protected:
     // What objdump says of one unpacked program.
     std::string describe(const std::string& entry, const char* option) const
     {
-        Result r = run(std::string(kObjdump) + " " + option + " " + shellQuoted((dir / entry).string()));
+        CommandResult r = runCommand(std::string(kObjdump) + " " + option + " " + shellQuoted((dir / entry).string()), false);
         EXPECT_EQ(r.status, 0) << kObjdump << " " << option << " failed on " << entry;
         return r.output;
     }
@@ -199,7 +179,7 @@ std::vector<std::string> importedDlls(const std::string& privateHeaders)
 
 TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
 {
-    EXPECT_EQ(run("unzip -tq " + shellQuoted(kZip) + " >/dev/null").status, 0)
+    EXPECT_EQ(runCommand("unzip -tq " + shellQuoted(kZip) + " >/dev/null", false).status, 0)
         << "a file of the zip does not match its checksum";
 
     std::set<std::string> expected = {"glidonaut/glidonaut.exe", "glidonaut/SDL.dll",
@@ -325,17 +305,17 @@ TEST_F(Zip, PackedTwiceFromTheSameBuildIsTheSameZip)
     auto pack = [&](const std::string& name) {
         fs::path zip = dir / (name + ".zip");
         fs::path stage = dir / (name + "-stage");
-        Result r = run(std::string(GLIDONAUT_CMAKE_COMMAND) + " -DEXE=" + shellQuoted(exe.string()) +
+        CommandResult r = runCommand(std::string(GLIDONAUT_CMAKE_COMMAND) + " -DEXE=" + shellQuoted(exe.string()) +
                        " -DDEPS=" + shellQuoted(deps.string()) + " -DSTAGE=" + shellQuoted(stage.string()) +
                        " -DZIP=" + shellQuoted(zip.string()) + " -P " +
-                       shellQuoted(std::string(GLIDONAUT_SOURCE_DIR) + "/windows/pack.cmake") + " >/dev/null");
+                       shellQuoted(std::string(GLIDONAUT_SOURCE_DIR) + "/windows/pack.cmake") + " >/dev/null", false);
         EXPECT_EQ(r.status, 0) << "packing " << zip << " failed";
         return readFile(zip);
     };
     std::string first = pack("first");
     // The zip keeps times to the second, some tools to two: three seconds
     // apart, a text written with the time of its writing differs.
-    run("sleep 3");
+    runCommand("sleep 3", false);
     std::string second = pack("second");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two packings of one build differ";
