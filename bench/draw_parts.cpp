@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/input.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "services/sound.h"
 #include "services/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "frame_samples.h"
 #include "scenes.h"

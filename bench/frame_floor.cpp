@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "frame_samples.h"
 #include "game/background.h"

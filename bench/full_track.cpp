@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/loop.h"
+#include "app/screens.h"
 
 const float kForwardMinDx = 62.0f;   // px of a 75 px piece: cos(0.6 rad) of it
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "services/input.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "services/sound.h"
 #include "full_track.h"
 #include "game/controller.h"

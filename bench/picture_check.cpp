@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "scenes.h"
 #include "services/text.h"

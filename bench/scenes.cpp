@@ -1,7 +1,7 @@
 #include "scenes.h"
 
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "full_track.h"
 #include "game/camera.h"
 #include "game/controller.h"

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "scenes.h"
 #include "services/gl_state.h"
 #include "platform/platform.h"

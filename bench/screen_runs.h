@@ -4,7 +4,7 @@
 
 #include "frame_samples.h"
 #include "services/clock.h"
-#include "app/loop.h"
+#include "app/screens.h"
 
 // The frames the screen benchmarks run in the game's window: a screen's
 // frame as the game loop runs it, the bare clear-and-swap beside it, and

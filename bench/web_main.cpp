@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/web/gl.h"

@@ -18,7 +18,7 @@ foreach(source
         menu/stages.cpp
         menu/menu_draw.cpp
         app/frame.cpp
-        app/loop.cpp
+        app/screens.cpp
         app/startup.cpp
         services/clock.cpp
         services/screen_mode.cpp

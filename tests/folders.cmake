@@ -49,9 +49,9 @@ function(add_pixel_tests folder target)
 endfunction()
 
 # src/app: the screens and their switch, the frame.
-add_logic_tests(app app_tests app/loop_test.cpp app/frame_test.cpp)
+add_logic_tests(app app_tests app/screens_test.cpp app/frame_test.cpp)
 
-# src/game: the world objects, the controller, the game screen and the grid.
+# src/game: the world objects, the controller and the game screen.
 add_logic_tests(game game_tests
     game/track_test.cpp
     game/vehicle_test.cpp
@@ -61,13 +61,13 @@ add_logic_tests(game game_tests
     game/controller_test.cpp)
 target_compile_definitions(game_tests PRIVATE GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_pixel_tests(game game_pixel_tests
-    game/background_test.cpp
     game/track_draw_test.cpp
     game/sparks_draw_test.cpp
     game/game_draw_test.cpp)
 
-# src/geom: the vector and the view.
+# src/geom: the vector, the view and the grid's lines.
 add_logic_tests(geom geom_tests geom/vec2_test.cpp geom/view_test.cpp)
+add_pixel_tests(geom geom_pixel_tests geom/grid_test.cpp)
 
 # src/menu: the stage table, the menu's rules and the menu screen.
 add_logic_tests(menu menu_tests menu/stages_test.cpp)

@@ -1,6 +1,6 @@
 #include "app/frame.h"
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "services/clock.h"
 #include "services/input.h"
 #include "services/screen_mode.h"

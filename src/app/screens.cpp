@@ -1,4 +1,4 @@
-#include "app/loop.h"
+#include "app/screens.h"
 
 #include <GL/gl.h>
 

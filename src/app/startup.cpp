@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/controller.h"
 #include "geom/view.h"
 #include "menu/stages.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 
 namespace {
 

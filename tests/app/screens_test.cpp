@@ -2,7 +2,7 @@
 
 #include "services/input.h"
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/controller.h"
 #include "menu/stages.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "services/input.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/sparks.h"

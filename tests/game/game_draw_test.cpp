@@ -1,6 +1,6 @@
 #include <GL/gl.h>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "draw_pixels.h"
 #include "game/camera.h"
 #include "game/controller.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/track.h"
 #include "world_checks.h"
 

@@ -9,7 +9,7 @@
 
 #include "services/input.h"
 #include "services/sound.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/sparks.h"
 #include "game/track.h"
 #include "game/vehicle.h"

@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 #include <cmath>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "draw_pixels.h"
 #include "game/background.h"
 #include "menu/menu_draw.h"

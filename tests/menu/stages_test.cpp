@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/input.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "game/triangles.h"
 #include "menu/stages.h"
 

@@ -21,7 +21,7 @@
 
 #include "services/input.h"
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "services/sound.h"
 #include "game/camera.h"
 #include "game/controller.h"

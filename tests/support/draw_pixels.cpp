@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "services/text.h"
 #include "services/gl_state.h"

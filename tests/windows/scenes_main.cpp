@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/loop.h"
+#include "app/screens.h"
 #include "app/startup.h"
 #include "services/screen_mode.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 # library's sequence of the desktop.
 set(GLIDONAUT_PLATFORM_SOURCES)
 foreach(source
-        entry.cpp
+        run.cpp
         window.cpp
         page.cpp
         question.cpp
