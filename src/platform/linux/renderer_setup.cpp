@@ -156,17 +156,3 @@ void suitRendererToFrame(int width, int height)
 {
     setenv(kRasteriserThreadsVariable, std::to_string(rasteriserThreadsFor(width, height)).c_str(), 0);
 }
-
-SoftwareRendering::SoftwareRendering()
-{
-    for (Choice& c : choices) {
-        c.ours = getenv(c.name) == nullptr;
-        if (c.ours) setenv(c.name, c.value, 1);
-    }
-}
-
-SoftwareRendering::~SoftwareRendering()
-{
-    for (Choice& c : choices)
-        if (c.ours) unsetenv(c.name);
-}

@@ -34,23 +34,3 @@ const long long kRendererBytesPerPixel = 8;
 const long long kBytesPerRasteriserThread = 150LL << 20;
 int rasteriserThreadsWithin(long long bytesLeft, int width, int height, int threads);
 long long addressSpaceLeft();
-
-// The question is a picture in memory put on the screen as it is; showing
-// it through SDL's OpenGL renderer would load the whole OpenGL driver
-// (about a tenth of a second and 70 MiB) before the game's window is even
-// asked for. So while one of these lives, SDL is told to use its software
-// renderer, unless the user has chosen a renderer already.
-class SoftwareRendering {
-public:
-    SoftwareRendering();
-    ~SoftwareRendering();
-    SoftwareRendering(const SoftwareRendering&) = delete;
-    SoftwareRendering& operator=(const SoftwareRendering&) = delete;
-
-    struct Choice {
-        const char* name;
-        const char* value;
-        bool ours;
-    } choices[2] = {{"SDL_RENDER_DRIVER", "software", false},
-                    {"SDL_FRAMEBUFFER_ACCELERATION", "0", false}};
-};

@@ -10,7 +10,9 @@ foreach(source
         start_failure.cpp
         random.cpp
         renderer_setup.cpp
-        dialog.cpp
+        dialog_window.cpp
+        question.cpp
+        message.cpp
         surface_draw.cpp
         stop_signals.cpp
         notice.cpp

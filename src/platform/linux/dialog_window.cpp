@@ -1,55 +1,14 @@
-#include "platform/linux/dialog.h"
+#include "platform/linux/dialog_window.h"
 
-#include <SDL.h>
 #include <cctype>
-#include <functional>
-#include <vector>
+#include <cstdlib>
 
-#include "geom/view.h"
 #include "platform/linux/display_check.h"
-#include "platform/linux/renderer_setup.h"
 #include "platform/linux/stop_signals.h"
 #include "platform/linux/surface_draw.h"
 #include "platform/linux/x11_window.h"
-#include "platform/glyphs.h"
 
-class DialogButton {
-public:
-    int x = 0;
-    int y = 0;
-    int w = kDialogButtonWidth;
-    int h = kDialogButtonHeight;
-    const char* label = "";
-    DialogAnswer answer = DialogFailed;
-
-    // The w x h pixels that the button's face fills.
-    bool contains(int px, int py) const
-    {
-        ScreenRect face = {x, y, x + w - 1, y + h - 1};
-        return face.contains(px, py);
-    }
-};
-
-// Everything the window shows, and the button the mouse went down on: the
-// text, one entry a line, each centred with its baseline given, above one
-// or two buttons.
-class Dialog {
-public:
-    SDL_Surface* screen = nullptr;
-    GlyphFont font;
-    bool hasFont = false;
-    std::vector<std::string> lines;
-    std::vector<int> baselines;
-    DialogButton buttons[2];
-    int buttonCount = 2;
-    int pressed = -1;
-    int focused = 0;   // the button Return and Space answer with; Yes at first
-};
-
-
-// The focused button, the one Return and Space press, is framed in blue;
-// a button the mouse holds down is drawn darker.
-static int textWidth(const Dialog& dialog, const char* text)
+int dialogTextWidth(const Dialog& dialog, const char* text)
 {
     return glyphAdvance(dialog.font.glyphs, text);
 }
@@ -59,6 +18,8 @@ static void drawText(Dialog& dialog, const char* text, int x, int baseline)
     if (dialog.hasFont) drawSurfaceText(dialog.screen, dialog.font, text, x, baseline);
 }
 
+// The focused button, the one Return and Space press, is framed in blue;
+// a button the mouse holds down is drawn darker.
 static void drawButton(Dialog& dialog, int index)
 {
     const DialogButton& button = dialog.buttons[index];
@@ -70,7 +31,7 @@ static void drawButton(Dialog& dialog, int index)
     else
         frameRect(s, button.x, button.y, button.w, button.h, 1, 120, 120, 120);
     int baseline = button.y + (button.h + dialog.font.ascent - dialog.font.descent) / 2;
-    drawText(dialog, button.label, button.x + (button.w - textWidth(dialog, button.label)) / 2,
+    drawText(dialog, button.label, button.x + (button.w - dialogTextWidth(dialog, button.label)) / 2,
              baseline);
 }
 
@@ -80,7 +41,7 @@ static void drawDialog(Dialog& dialog)
     fillRect(s, 0, 0, s->w, s->h, 236, 236, 236);
     for (size_t i = 0; i < dialog.lines.size(); i++) {
         const char* line = dialog.lines[i].c_str();
-        drawText(dialog, line, (s->w - textWidth(dialog, line)) / 2, dialog.baselines[i]);
+        drawText(dialog, line, (s->w - dialogTextWidth(dialog, line)) / 2, dialog.baselines[i]);
     }
     for (int i = 0; i < dialog.buttonCount; i++) drawButton(dialog, i);
     SDL_UpdateRect(s, 0, 0, 0, 0);
@@ -176,19 +137,6 @@ static DialogAnswer waitForAnswer(Dialog& dialog, const StopSignals& stop, std::
     return DialogStopped;
 }
 
-static void layOut(Dialog& dialog, const char* question)
-{
-    dialog.lines = {question};
-    dialog.baselines = {40};
-    dialog.buttons[0].x = kDialogYesLeft;
-    dialog.buttons[0].label = "Yes";
-    dialog.buttons[0].answer = DialogYes;
-    dialog.buttons[1].x = kDialogNoLeft;
-    dialog.buttons[1].label = "No";
-    dialog.buttons[1].answer = DialogNo;
-    for (DialogButton& button : dialog.buttons) button.y = kDialogButtonTop;
-}
-
 // A question asked on a video driver that shows nothing would wait for an
 // answer nobody can give.
 static bool showsWindows(std::string& reason)
@@ -200,13 +148,9 @@ static bool showsWindows(std::string& reason)
 }
 
 
-// Shows the dialog in a window of the given size until it is answered,
-// laid out once the window is open. The video is started only for it and
-// shut down again after it, so that the game's own start of SDL begins from
-// nothing.
-static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* icon, int width,
-                               int height, const std::function<void()>& layOutDialog,
-                               std::string& reason)
+DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* icon, int width,
+                        int height, const std::function<void()>& layOutDialog,
+                        std::string& reason)
 {
     StopSignals stop;
     // A display that goes away while the window is up ends the game with
@@ -246,71 +190,16 @@ static DialogAnswer showDialog(Dialog& dialog, const char* title, SDL_Surface* i
     return stop.caught() ? DialogStopped : answer;
 }
 
-DialogAnswer askYesNo(const char* title, const char* question, SDL_Surface* icon,
-                      std::string& reason)
+SoftwareRendering::SoftwareRendering()
 {
-    // Without the font the buttons are still there, only unlabelled.
-    Dialog dialog;
-    std::string fontReason;
-    dialog.hasFont = gameGlyphFont(kQuestionFace, dialog.font, fontReason);
-    SoftwareRendering software;
-    return showDialog(dialog, title, icon, kDialogWidth, kDialogHeight,
-                      [&] { layOut(dialog, question); }, reason);
+    for (Choice& c : choices) {
+        c.ours = getenv(c.name) == nullptr;
+        if (c.ours) setenv(c.name, c.value, 1);
+    }
 }
 
-// The message's lines: words are kept whole, each line at most this wide
-// (a word wider than that gets a line of its own).
-const int kMessageLineWidth = 480;   // px
-const int kMessageMargin = 18;       // px around the text and below the button
-
-static std::vector<std::string> wrap(const Dialog& dialog, const std::string& text)
+SoftwareRendering::~SoftwareRendering()
 {
-    std::vector<std::string> lines;
-    std::string line, word;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        word = text.substr(at, end - at);
-        at = end + 1;
-        std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && textWidth(dialog, longer.c_str()) > kMessageLineWidth) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.empty() || lines.empty()) lines.push_back(line);
-    return lines;
-}
-
-bool showMessage(const char* title, const char* message, SDL_Surface* icon, std::string& reason)
-{
-    // The window's size follows the text.
-    Dialog dialog;
-    std::string fontReason;
-    if (!gameGlyphFont(kQuestionFace, dialog.font, fontReason)) {
-        reason = "no font for the text: " + fontReason;
-        return false;
-    }
-    dialog.hasFont = true;
-    dialog.lines = wrap(dialog, message);
-    int lineHeight = dialog.font.ascent + dialog.font.descent + 3;
-    int width = kDialogWidth;
-    for (size_t i = 0; i < dialog.lines.size(); i++) {
-        int w = textWidth(dialog, dialog.lines[i].c_str()) + 2 * kMessageMargin;
-        if (w > width) width = w;
-        dialog.baselines.push_back(kMessageMargin + dialog.font.ascent + int(i) * lineHeight);
-    }
-    dialog.buttonCount = 1;
-    dialog.buttons[0].label = "OK";
-    dialog.buttons[0].answer = DialogYes;
-    dialog.buttons[0].x = (width - kDialogButtonWidth) / 2;
-    dialog.buttons[0].y = kMessageMargin + int(dialog.lines.size()) * lineHeight + kMessageMargin / 2;
-    int height = dialog.buttons[0].y + kDialogButtonHeight + kMessageMargin;
-
-    SoftwareRendering software;
-    DialogAnswer answer = showDialog(dialog, title, icon, width, height, [] {}, reason);
-    return answer != DialogFailed || dialog.screen != nullptr;
+    for (Choice& c : choices)
+        if (c.ours) unsetenv(c.name);
 }
