@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/linux/renderer_setup.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11_screen_keeper.h"
 
 void letSdlScalePicture()
 {

@@ -6,6 +6,8 @@
 #include "platform/linux/display_check.h"
 #include "platform/linux/stop_signals.h"
 #include "platform/linux/surface_draw.h"
+#include "platform/linux/x11_errors.h"
+#include "platform/linux/x11_monitors.h"
 #include "platform/linux/x11_window.h"
 
 int dialogTextWidth(const Dialog& dialog, const char* text)

@@ -15,7 +15,8 @@
 
 #include "platform/linux/display_check.h"
 #include "platform/linux/sound_server.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11_errors.h"
+#include "platform/linux/x11_monitors.h"
 #include "platform/sdl/icon.h"
 #include "platform/sdl/start_failure.h"
 

@@ -18,6 +18,9 @@ foreach(source
         notice.cpp
         display_check.cpp
         x11_window.cpp
+        x11_monitors.cpp
+        x11_screen_keeper.cpp
+        x11_errors.cpp
         sound_server.cpp
         data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
