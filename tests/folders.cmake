@@ -113,11 +113,11 @@ label_tests(platform_web_tests_list platform logic)
 
 # tools: the build's glyph renderer (the bitmaps FreeType gives, the
 # faces fontconfig picks on machines with other fonts, their widths) and
-# export_assets, run as the build runs it.
+# render_glyphs, run as the build runs it.
 add_logic_tests(tools tools_tests tools/face_render_test.cpp)
 target_link_libraries(tools_tests PRIVATE face_render)
 add_kit_tests(tools tools_font_tests logic tools/fonts_test.cpp)
 target_link_libraries(tools_font_tests PRIVATE face_render)
 target_compile_definitions(tools_font_tests PRIVATE
-    GLIDONAUT_EXPORT_ASSETS="$<TARGET_FILE:export_assets>")
-add_dependencies(tools_font_tests export_assets)
+    GLIDONAUT_RENDER_GLYPHS="$<TARGET_FILE:render_glyphs>")
+add_dependencies(tools_font_tests render_glyphs)

@@ -8,7 +8,7 @@
 // name through fontconfig (its best match, as a desktop's font matching
 // would pick, with Wine's Tahoma folder added) and rasterised with
 // FreeType at the request's cell height, average character width and
-// weight. The game itself never calls it: export_assets writes what it
+// weight. The game itself never calls it: render_glyphs writes what it
 // renders into the glyph file compiled into the game.
 //
 // False, with the reason, when no face can be found or loaded.

@@ -1,5 +1,5 @@
 # The browser build, as the target `web` of the desktop build (make web
-# builds it): export_assets makes the favicon, the data folder is
+# builds it): write_favicon makes the favicon, the data folder is
 # gathered, and the game is compiled to WebAssembly by the project in web/
 # through Emscripten's emcmake, with the source of the glyphs the build
 # rendered (tools/) compiled in, as the desktop game has them. Out come
@@ -43,7 +43,7 @@ if(GLIDONAUT_EMCMAKE)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${web_work}/data ${GLIDONAUT_WEB_DIR}
                 ${GLIDONAUT_WEB_TEST_DIR}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${web_work}/data/glyphs
-        COMMAND $<TARGET_FILE:export_assets> favicon
+        COMMAND $<TARGET_FILE:write_favicon>
                 ${PROJECT_SOURCE_DIR}/data/icon.bmp ${GLIDONAUT_WEB_DIR}/favicon.png
         ${data_copies}
         COMMAND ${emscripten_env} ${GLIDONAUT_EMCMAKE} ${CMAKE_COMMAND}
@@ -69,7 +69,7 @@ if(GLIDONAUT_EMCMAKE)
                 ${CMAKE_COMMAND} -E tar cf ${GLIDONAUT_WEB_ZIP} --format=zip ${web_page_files}
         COMMAND ${CMAKE_COMMAND} -E echo
                 "The browser build is in ${GLIDONAUT_WEB_DIR}/ and ${GLIDONAUT_WEB_ZIP}"
-        DEPENDS export_assets ${GLIDONAUT_GLYPH_SOURCE}
+        DEPENDS write_favicon ${GLIDONAUT_GLYPH_SOURCE}
         VERBATIM)
 else()
     add_custom_target(web

@@ -1,7 +1,7 @@
 // Which face the build's glyph renderer finds for the game's font request,
 // on this machine, on one with only DejaVu and on one with no font at all,
 // how wide its texts come out against Tahoma's widths, which the game's
-// layout was made for, and what export_assets writes there.
+// layout was made for, and what render_glyphs writes there.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -103,7 +103,7 @@ TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
     GameProcess tool;
     ASSERT_TRUE(tool.makeWorkDir());
     std::string file = tool.workDir + "/glyphs", source = tool.workDir + "/glyph_bytes.cpp";
-    ASSERT_TRUE(tool.startIn({}, {GLIDONAUT_EXPORT_ASSETS, "glyphs", file, source}));
+    ASSERT_TRUE(tool.startIn({}, {GLIDONAUT_RENDER_GLYPHS, file, source}));
     ASSERT_TRUE(tool.waitForExit(60000));
     ASSERT_EQ(tool.exitStatus, 0) << tool.output() << tool.errors();
 
@@ -151,7 +151,7 @@ TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
 INSTANTIATE_TEST_SUITE_P(Machines, FontMatch, ::testing::ValuesIn(kFontsCases), fontsCaseName);
 
 // A build machine with no font at all cannot make the game's glyphs: the
-// build stops at export_assets, which names the font it could not find and
+// build stops at render_glyphs, which names the font it could not find and
 // the packages that bring one, and leaves no glyph source to compile.
 TEST(ExportAssets, WithoutAnyFontTheBuildStopsAndSaysWhatToInstall)
 {
@@ -160,11 +160,11 @@ TEST(ExportAssets, WithoutAnyFontTheBuildStopsAndSaysWhatToInstall)
     GameProcess tool;
     ASSERT_TRUE(tool.makeWorkDir());
     std::string source = tool.workDir + "/glyph_bytes.cpp";
-    ASSERT_TRUE(tool.startIn({}, {GLIDONAUT_EXPORT_ASSETS, "glyphs", tool.workDir + "/glyphs", source}));
+    ASSERT_TRUE(tool.startIn({}, {GLIDONAUT_RENDER_GLYPHS, tool.workDir + "/glyphs", source}));
     ASSERT_TRUE(tool.waitForExit(60000));
     EXPECT_EQ(tool.exitStatus, 1);
     std::string errors = tool.errors();
-    EXPECT_EQ(countLines(errors, "export_assets: no font for Tahoma MS 24/10/600: "), 1) << errors;
+    EXPECT_EQ(countLines(errors, "render_glyphs: no font for Tahoma MS 24/10/600: "), 1) << errors;
     EXPECT_NE(errors.find("fonts-wine"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(source));
 }
