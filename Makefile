@@ -116,13 +116,17 @@ web-run: web
 # from Debian's source packages into build/windows/deps (a second run finds
 # them there), the game cross-compiled with mingw-w64 in build/windows/game,
 # then packed with its DLLs, data/ and how to play.
+# The linker stamps the programs' headers with SOURCE_DATE_EPOCH, the last
+# commit's time (dist/source_date.cmake), so that one commit builds the same
+# programs anywhere.
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
+windows_date = SOURCE_DATE_EPOCH=$$(cmake -P dist/source_date.cmake)
 
 windows: deps
-	@$(call step,building the Windows libraries,JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DIR))
+	@$(call step,building the Windows libraries,$(windows_date) JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DIR))
 	@$(call configure_into,$(WINDOWS_DIR)/game,-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/toolchain.cmake \
 	    -DGLIDONAUT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DGLIDONAUT_PLATFORM=windows -DCMAKE_BUILD_TYPE=Release)
-	@$(call step,building the Windows game,cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
+	@$(call step,building the Windows game,$(windows_date) cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
 	@$(call step,packing the Windows game,cmake -DEXE=$(WINDOWS_DIR)/game/glidonaut.exe -DDEPS=$(WINDOWS_DIR)/deps \
 	    -DSTAGE=$(WINDOWS_DIR)/zip -DZIP=$(BUILD_DIR)/glidonaut-windows.zip -P windows/pack.cmake)
 

@@ -6,6 +6,9 @@
 #
 #   include(dist/source_date.cmake)
 #   glidonaut_source_date_epoch(SOURCE_DIR epoch)
+#
+# Run as a script (cmake -P dist/source_date.cmake) it prints that time for
+# the tree it is in, for the builds whose linkers stamp it into programs.
 function(glidonaut_source_date_epoch source result)
     if(DEFINED ENV{SOURCE_DATE_EPOCH} AND "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
         set(${result} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
@@ -31,3 +34,9 @@ function(glidonaut_source_date_epoch source result)
     endif()
     set(${result} "${epoch}" PARENT_SCOPE)
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    get_filename_component(tree "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+    glidonaut_source_date_epoch("${tree}" epoch)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${epoch}")
+endif()
