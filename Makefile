@@ -86,7 +86,9 @@ bench: build web
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in
 # Debian's layout for games, with Debian's hardening flags, packed by CPack
-# from the install rules.
+# from the install rules. The .deb's own members take the permissions of
+# the files CPack writes for them, so it packs under one umask: the same
+# commit packs the same bytes for every user.
 PACKAGE_DIR ?= $(BUILD_DIR)/package
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
@@ -97,7 +99,7 @@ package: deps
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)")
 	@$(call step,building the package's program,cmake --build $(PACKAGE_DIR) -j $(JOBS))
 	@rm -f $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/glidonaut_*.deb
-	@$(call step,packing,cd $(PACKAGE_DIR) && cpack -G DEB)
+	@$(call step,packing,cd $(PACKAGE_DIR) && umask 022 && cpack -G DEB)
 	@cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
 # The browser build in build/web/ and build/glidonaut-web.zip (see
