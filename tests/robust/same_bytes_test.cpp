@@ -63,6 +63,8 @@ const char* const kZipLister =
     "d=$(mktemp -d) && unzip -q \"$0\" -d \"$d\" && "
     "(cd \"$d\" && find . -type f | sort | xargs md5sum); rm -rf \"$d\"'";
 
+const std::string kSameBytesCheck = std::string(GLIDONAUT_SOURCE_DIR) + "/tests/robust/same_bytes_check.py";
+
 // Two clones of the working tree as it stands (every tracked file with its
 // changes and every new file git does not ignore), each at its own path,
 // build the package and the browser game one after the other: the second
@@ -137,6 +139,17 @@ TEST(SameBytes, TwoClonesPackTheSamePackageAndWebZip)
         ASSERT_FALSE(b.empty()) << "no " << second / name;
         EXPECT_TRUE(a == b) << "the two builds of one commit differ:\n"
                             << archiveDifference(first / name, second / name, lister);
+        // In each, every member is dated with the commit's time and owned by
+        // root, with nothing else of the machine it was packed on, and the
+        // files come in name order.
+        for (const fs::path& clone : {first, second}) {
+            CommandResult epoch = runCommand("git -C " + shellQuoted(clone.string()) + " log -1 --format=%ct", false);
+            ASSERT_EQ(epoch.status, 0);
+            CommandResult check = runCommand("python3 " + shellQuoted(kSameBytesCheck) + " " +
+                                             shellQuoted((clone / name).string()) + " " + epoch.output);
+            EXPECT_EQ(check.status, 0) << check.output;
+            EXPECT_EQ(check.output, "") << (clone / name);
+        }
         // Neither archive names the folder it was built in.
         for (const fs::path& clone : {first, second})
             EXPECT_EQ(runCommand("sh -c 'd=$(mktemp -d) && cd \"$d\" && (dpkg-deb --raw-extract \"$0\" . 2>/dev/null "
