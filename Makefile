@@ -86,7 +86,9 @@ bench: build web
 
 # The Debian package, build/glidonaut_VERSION_ARCH.deb: a build of its own in
 # Debian's layout for games, with Debian's hardening flags, packed by CPack
-# from the install rules.
+# from the install rules. The .deb's own members take the permissions of
+# the files CPack writes for them, so it packs under one umask: the same
+# commit packs the same bytes for every user.
 PACKAGE_DIR ?= $(BUILD_DIR)/package
 BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
@@ -97,7 +99,7 @@ package: deps
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)")
 	@$(call step,building the package's program,cmake --build $(PACKAGE_DIR) -j $(JOBS))
 	@rm -f $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/glidonaut_*.deb
-	@$(call step,packing,cd $(PACKAGE_DIR) && cpack -G DEB)
+	@$(call step,packing,cd $(PACKAGE_DIR) && umask 022 && cpack -G DEB)
 	@cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
 # The browser build in build/web/ and build/glidonaut-web.zip (see
@@ -116,13 +118,17 @@ web-run: web
 # from Debian's source packages into build/windows/deps (a second run finds
 # them there), the game cross-compiled with mingw-w64 in build/windows/game,
 # then packed with its DLLs, data/ and how to play.
+# The linker stamps the programs' headers with SOURCE_DATE_EPOCH, the last
+# commit's time (dist/source_date.cmake), so that one commit builds the same
+# programs anywhere.
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
+windows_date = SOURCE_DATE_EPOCH=$$(cmake -P dist/source_date.cmake)
 
 windows: deps
-	@$(call step,building the Windows libraries,JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DIR))
+	@$(call step,building the Windows libraries,$(windows_date) JOBS=$(JOBS) scripts/windows-deps $(WINDOWS_DIR))
 	@$(call configure_into,$(WINDOWS_DIR)/game,-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/toolchain.cmake \
 	    -DGLIDONAUT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DGLIDONAUT_PLATFORM=windows -DCMAKE_BUILD_TYPE=Release)
-	@$(call step,building the Windows game,cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
+	@$(call step,building the Windows game,$(windows_date) cmake --build $(WINDOWS_DIR)/game -j $(JOBS) --target glidonaut)
 	@$(call step,packing the Windows game,cmake -DEXE=$(WINDOWS_DIR)/game/glidonaut.exe -DDEPS=$(WINDOWS_DIR)/deps \
 	    -DSTAGE=$(WINDOWS_DIR)/zip -DZIP=$(BUILD_DIR)/glidonaut-windows.zip -P windows/pack.cmake)
 

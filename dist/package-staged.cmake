@@ -10,6 +10,15 @@
 # tested on sdl12-compat, which its run path loads from the compat folder,
 # so it depends on the package that owns that library file instead, as that
 # package's shlibs file gives it, and leaves libsdl1.2debian out.
+#
+# Every member of the package's archives, and the archives themselves, take
+# the time of the tree's last commit (dist/source_date.cmake), which CPack
+# reads from SOURCE_DATE_EPOCH when it packs: the same commit packs the
+# same bytes.
+include("${CPACK_GLIDONAUT_SOURCE_DIR}/dist/source_date.cmake")
+glidonaut_source_date_epoch("${CPACK_GLIDONAUT_SOURCE_DIR}" epoch)
+set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+
 set(program "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_GLIDONAUT_PROGRAM}")
 if(NOT EXISTS "${program}")
     message(FATAL_ERROR "The staged program ${program} is missing")

@@ -33,6 +33,7 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package-staged.cmake)
 set(CPACK_GLIDONAUT_STRIP ${CMAKE_STRIP})
 set(CPACK_GLIDONAUT_PROGRAM ${GLIDONAUT_PROGRAM_DIR}/glidonaut)
 set(CPACK_GLIDONAUT_SDL_LIBRARY ${GLIDONAUT_SDL_COMPAT_DIR}/libSDL-1.2.so.0)
+set(CPACK_GLIDONAUT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # What SDL 2 (under sdl12-compat) opens by name at run time rather than
 # linking: of that list, Debian's SDL 2 links the X11, Wayland and sound

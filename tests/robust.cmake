@@ -58,6 +58,22 @@ gtest_discover_tests(package_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 1500 LABELS package RESOURCE_LOCK glidonaut_package)
 
+# The same bytes from every build: two clones of the working tree pack the
+# same .deb and web zip, and scripts/make-assets draws the committed assets.
+include(${PROJECT_SOURCE_DIR}/data/files.cmake)
+string(REPLACE ";" "," same_bytes_data_files "${GLIDONAUT_DATA_FILES}")
+add_executable(same_bytes_tests robust/same_bytes_test.cpp)
+target_link_libraries(same_bytes_tests PRIVATE test_support GTest::gtest_main)
+target_compile_definitions(same_bytes_tests PRIVATE
+    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    GLIDONAUT_VERSION="${PROJECT_VERSION}"
+    GLIDONAUT_DATA_FILES="${same_bytes_data_files}")
+gtest_discover_tests(same_bytes_tests
+    TEST_PREFIX "package."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 1800 LABELS package)
+
 # `make run` on a fresh minimal system of the same release: the run set of
 # scripts/packages.txt installed with apt is enough to build the game of
 # the working tree, as it stands, and start it to its window, and make run

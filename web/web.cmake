@@ -64,9 +64,9 @@ if(GLIDONAUT_EMCMAKE)
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_TEST_DIR}
                 -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
                 -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
-        COMMAND ${CMAKE_COMMAND} -E rm -f ${GLIDONAUT_WEB_ZIP}
-        COMMAND ${CMAKE_COMMAND} -E chdir ${GLIDONAUT_WEB_DIR}
-                ${CMAKE_COMMAND} -E tar cf ${GLIDONAUT_WEB_ZIP} --format=zip ${web_page_files}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_DIR} "-DFILES=${web_page_files}"
+                -DSTAGE=${web_work}/zip -DZIP=${GLIDONAUT_WEB_ZIP}
+                -P ${PROJECT_SOURCE_DIR}/web/pack.cmake
         COMMAND ${CMAKE_COMMAND} -E echo
                 "The browser build is in ${GLIDONAUT_WEB_DIR}/ and ${GLIDONAUT_WEB_ZIP}"
         DEPENDS write_favicon ${GLIDONAUT_GLYPH_SOURCE}

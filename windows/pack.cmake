@@ -25,8 +25,9 @@ set(top "${STAGE}/glidonaut")
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${top}/data")
 
-# Stripping keeps each program's own time stamp, in its header too, so that
-# packing the same build twice gives the same programs.
+# Stripping keeps the time stamp in each program's header, which the linker
+# took from SOURCE_DATE_EPOCH (the Makefile sets it to the last commit's
+# time), so that packing the same build twice gives the same programs.
 foreach(name glidonaut.exe SDL.dll SDL_mixer.dll)
     if(name STREQUAL glidonaut.exe)
         set(program "${EXE}")
@@ -67,22 +68,13 @@ one folder for each source package: COPYING.txt is the licence as its
 authors wrote it, copyright.txt Debian's record of who holds the copyright
 of which files and under which licence.
 ")
-# The texts are written anew each time; each takes the time of the file it
-# is made from, so that packing the same build twice gives the same zip.
-find_program(TOUCH touch)
-if(NOT TOUCH)
-    message(FATAL_ERROR "pack.cmake: no touch (Debian's coreutils)")
-endif()
-function(write_text path text from)
+# The texts are written anew each time (and dated with the rest below).
+function(write_text path text)
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
     file(WRITE "${path}" "${text}")
-    execute_process(COMMAND "${TOUCH}" -r "${from}" "${path}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "pack.cmake: could not give ${path} the time of ${from}")
-    endif()
 endfunction()
-write_text("${top}/how-to-play.txt" "${text}" "${source}/windows/how-to-play.txt")
+write_text("${top}/how-to-play.txt" "${text}")
 
 # The libraries' licences, as scripts/windows-deps kept them, in Windows'
 # line ends and with .txt names, so that a double-click opens them.
@@ -96,7 +88,7 @@ foreach(package IN LISTS licence_packages)
         endif()
         file(READ "${from}" licence)
         file(MAKE_DIRECTORY "${top}/licences/${package}")
-        write_text("${top}/licences/${package}/${name}.txt" "${licence}" "${from}")
+        write_text("${top}/licences/${package}/${name}.txt" "${licence}")
         list(APPEND licence_entries glidonaut/licences/${package}/${name}.txt)
     endforeach()
 endforeach()
@@ -107,6 +99,22 @@ set(entries glidonaut/glidonaut.exe glidonaut/SDL.dll glidonaut/SDL_mixer.dll
 foreach(file IN LISTS GLIDONAUT_DATA_FILES)
     list(APPEND entries glidonaut/data/${file})
 endforeach()
+
+# Every file takes the time of the tree's last commit (dist/source_date.cmake),
+# so that packing one commit's build, here or in another clone, gives the
+# same zip.
+include(${source}/dist/source_date.cmake)
+glidonaut_source_date_epoch("${source}" epoch)
+find_program(TOUCH touch)
+if(NOT TOUCH)
+    message(FATAL_ERROR "pack.cmake: no touch (Debian's coreutils)")
+endif()
+execute_process(COMMAND "${TOUCH}" -d "@${epoch}" ${entries}
+    WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pack.cmake: could not date the files in ${STAGE}")
+endif()
+
 get_filename_component(zip "${ZIP}" ABSOLUTE)
 file(REMOVE "${zip}")
 # Each file keeps only its name, its contents and its time of last change
