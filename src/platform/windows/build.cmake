@@ -26,13 +26,13 @@ target_link_libraries(glidonaut PRIVATE mingw32 ${sdl_main} glidonaut_core)
 include(windows/icon.cmake)
 glidonaut_windows_resources(glidonaut)
 
-# The fixed scenes of bench/ drawn in the game's window and written out,
+# The fixed scenes of scenes/ drawn in the game's window and written out,
 # and the game's frames timed, for the Wine tests and the figures beside
 # the Linux build's. It starts as the game does, through SDL's main shim,
 # so what it prints goes to stdout.txt beside it.
 add_executable(glidonaut_scenes WIN32
     tests/windows/scenes_main.cpp
-    bench/scenes.cpp
-    bench/full_track.cpp)
-target_include_directories(glidonaut_scenes PRIVATE bench)
+    scenes/scenes.cpp
+    scenes/full_track.cpp)
+target_include_directories(glidonaut_scenes PRIVATE scenes)
 target_link_libraries(glidonaut_scenes PRIVATE mingw32 ${sdl_main} glidonaut_core)
