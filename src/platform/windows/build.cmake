@@ -11,8 +11,9 @@ pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl SDL_mixer)
 
 include(src/sources.cmake)
 include(src/platform/windows/sources.cmake)
+include(data/files.cmake)
 add_library(glidonaut_core STATIC ${GLIDONAUT_GAME_SOURCES} ${GLIDONAUT_PLATFORM_SOURCES})
-target_include_directories(glidonaut_core PUBLIC src)
+target_include_directories(glidonaut_core PUBLIC src ${GLIDONAUT_DATA_HEADER_DIR})
 target_link_libraries(glidonaut_core PUBLIC PkgConfig::SDL opengl32 glu32 gdi32)
 
 # SDL's main shim (libSDLmain) gives the process its entry and calls the
