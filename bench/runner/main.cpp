@@ -319,7 +319,8 @@ int main(int argc, char** argv)
     int scenes = 0;
     int differing = differingScenes(out + "/pictures.txt", scenes);
     // The same scenes drawn through the picture copy of SDL's compatibility
-    // layer, as before the game's window went without it.
+    // layer, which the game's window goes without, for how much of the
+    // picture drawing at the screen's size changes.
     mkdir((out + "/pictures-copied").c_str(), 0755);
     setenv("SDL12COMPAT_OPENGL_SCALING", "1", 1);
     runToEnd({kPictureCheck, out + "/pictures-copied"}, out + "/pictures-copied.txt");
