@@ -4,7 +4,7 @@
 # reference-pictures` draws the references anew.
 add_library(scene_pictures STATIC pictures/scene_pictures.cpp)
 target_include_directories(scene_pictures PUBLIC pictures)
-target_link_libraries(scene_pictures PUBLIC test_support bench_world)
+target_link_libraries(scene_pictures PUBLIC test_support scene_fixtures)
 target_compile_definitions(scene_pictures PRIVATE
     GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
     GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>")

@@ -36,4 +36,4 @@ gtest_discover_tests(windows_tests
 # The same program of fixed scenes for Linux, so that the frames of both
 # builds are timed by the same code.
 add_executable(glidonaut_scenes windows/scenes_main.cpp)
-target_link_libraries(glidonaut_scenes PRIVATE bench_world)
+target_link_libraries(glidonaut_scenes PRIVATE scene_fixtures)

@@ -10,11 +10,14 @@
 pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET fontconfig freetype2)
 find_package(ZLIB REQUIRED)
 
-add_library(face_render STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/face_render.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/glyph_file.cpp)
+# The glyph file's writer and reader, compiled once: the renderer writes
+# it and the game's core reads it.
+add_library(glyph_file STATIC ${PROJECT_SOURCE_DIR}/src/platform/glyph_file.cpp)
+target_include_directories(glyph_file PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+add_library(face_render STATIC ${CMAKE_CURRENT_LIST_DIR}/face_render.cpp)
 target_include_directories(face_render PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(face_render PUBLIC PkgConfig::FONTS)
+target_link_libraries(face_render PUBLIC glyph_file PkgConfig::FONTS)
 
 add_executable(render_glyphs ${CMAKE_CURRENT_LIST_DIR}/render_glyphs.cpp)
 target_link_libraries(render_glyphs PRIVATE face_render)

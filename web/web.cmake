@@ -44,7 +44,7 @@ if(GLIDONAUT_EMCMAKE)
                 ${GLIDONAUT_WEB_TEST_DIR}
         COMMAND ${CMAKE_COMMAND} -E rm -f ${web_work}/data/glyphs
         COMMAND $<TARGET_FILE:write_favicon>
-                ${PROJECT_SOURCE_DIR}/data/icon.bmp ${GLIDONAUT_WEB_DIR}/favicon.png
+                ${PROJECT_SOURCE_DIR}/data/${GLIDONAUT_ICON_FILE} ${GLIDONAUT_WEB_DIR}/favicon.png
         ${data_copies}
         COMMAND ${emscripten_env} ${GLIDONAUT_EMCMAKE} ${CMAKE_COMMAND}
                 -S ${PROJECT_SOURCE_DIR}/web -B ${web_work}/cmake -DCMAKE_BUILD_TYPE=Release

@@ -26,6 +26,9 @@
 #include "x_session.h"
 #include "xvfb.h"
 
+#include "platform/platform.h"
+#include "services/clock.h"
+
 // Runs every benchmark of the game in one go and prints one table: the
 // logic micro-benchmarks; the frame cost of each screen against the bare
 // clear-and-swap measured with it, in the same window, on all cores and on
@@ -45,10 +48,9 @@
 // Run from the game's folder (it reads data/ from the working directory).
 
 const int kFramesPerScreen = 1000;
-const double kFrameFloorMs = 6.0;
 const int kLaunches = 5;
+const std::string kPictureCheck = GLIDONAUT_PICTURE_CHECK;
 const CpuSet kTwoCores = {0, 1};
-const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
 const char* const kQuestionTitle = "GLIDONAUT";
 // The full-screen sizes measured: a wide screen (bars left and right) and a
 // 5:4 one (bars above and below).
@@ -218,9 +220,9 @@ static bool measureFullScreen(FigureTable& table, int width, int height, bool wi
         std::string drawn = out + "/pictures-full-screen", copied = out + "/pictures-full-screen-copied";
         mkdir(drawn.c_str(), 0755);
         mkdir(copied.c_str(), 0755);
-        runToEnd({bin + "/picture_check", "--full-screen", drawn}, log);
+        runToEnd({kPictureCheck, "--full-screen", drawn}, log);
         setenv("SDL12COMPAT_OPENGL_SCALING", "1", 1);
-        runToEnd({bin + "/picture_check", "--full-screen", copied}, log);
+        runToEnd({kPictureCheck, "--full-screen", copied}, log);
         unsetenv("SDL12COMPAT_OPENGL_SCALING");
         PictureDifference d = comparePictures(drawn, copied);
         table.add("full_picture_vs_copied_scenes", d.scenes, "of " + std::to_string(d.compared), NAN);
@@ -313,14 +315,15 @@ int main(int argc, char** argv)
 
     say("Every scene drawn as the game draws it and through the glyph lists");
     mkdir((out + "/pictures").c_str(), 0755);
-    runToEnd({bin + "/picture_check", out + "/pictures"}, out + "/pictures.txt");
+    runToEnd({kPictureCheck, out + "/pictures"}, out + "/pictures.txt");
     int scenes = 0;
     int differing = differingScenes(out + "/pictures.txt", scenes);
     // The same scenes drawn through the picture copy of SDL's compatibility
-    // layer, as before the game's window went without it.
+    // layer, which the game's window goes without, for how much of the
+    // picture drawing at the screen's size changes.
     mkdir((out + "/pictures-copied").c_str(), 0755);
     setenv("SDL12COMPAT_OPENGL_SCALING", "1", 1);
-    runToEnd({bin + "/picture_check", out + "/pictures-copied"}, out + "/pictures-copied.txt");
+    runToEnd({kPictureCheck, out + "/pictures-copied"}, out + "/pictures-copied.txt");
     unsetenv("SDL12COMPAT_OPENGL_SCALING");
     PictureDifference copied = comparePictures(out + "/pictures", out + "/pictures-copied");
 
@@ -355,7 +358,7 @@ int main(int argc, char** argv)
     LaunchWatch watch{x, out + "/launch.log"};
     for (int i = 0; i < kLaunches; i++) {
         bareLaunches.push_back(watch.watch({bin + "/bare_loop"}, "bare loop", ""));
-        gameLaunches.push_back(watch.watch({game}, kGameCaption, kQuestionTitle));
+        gameLaunches.push_back(watch.watch({game}, kWindowCaption, kQuestionTitle));
     }
     x.close();
     xvfb.stop();

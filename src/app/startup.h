@@ -7,7 +7,9 @@
 void startUp(bool fullScreen);
 void shutDown();
 
-// The window size handed to the window and GL set-up.
+// The game's picture size, 800 x 600, handed to the window and GL set-up:
+// the window's size, or in full screen the picture the screen's size is
+// fitted to.
 extern int gScreenWidth;
 extern int gScreenHeight;
 

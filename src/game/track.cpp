@@ -80,14 +80,13 @@ static void pieceEnds(const Vec2* points, int i, Vec2 camera, Vec2& a, Vec2& b)
     if (a.x > b.x) std::swap(a, b);
 }
 
-// Every piece on the screen in two draws, whatever the track's length: one
-// of all their lines (each piece's line and its four halo copies, in the
-// order of the pieces) and one of all their joints, 2 px points. The
-// software renderer pays for each draw and each change of state, a piece
-// for a piece before. Where the track runs over itself, a later piece's
-// lines now lie under an earlier piece's joint instead of over it. The
-// point size is put back to 1 px, which the sparks and everything after
-// expect.
+// Every piece on the screen in two draws, whatever the track's length,
+// since the software renderer pays for each draw and each change of state:
+// one of all their lines (each piece's line and its four halo copies, in
+// the order of the pieces) and one of all their joints, 2 px points. Where
+// the track runs over itself, a later piece's lines lie under an earlier
+// piece's joint. The point size is put back to 1 px, which the sparks and
+// everything after expect.
 void Track::draw() const
 {
     Vec2 camera = cameraOffset();

@@ -99,7 +99,7 @@ static void clearBar(int x, int y, int width, int height)
 
 // The picture's own edges then hold everything drawn after (a wide line
 // reaches past the viewport by half its width), as the edges of the
-// compatibility layer's framebuffer did.
+// compatibility layer's framebuffer do.
 static void clearBars(const PicturePlace& p)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -128,9 +128,10 @@ void clearFrame()
 
 // Where SDL's compatibility layer copies the picture to the screen at the
 // swap (full screen, when the player asks for the copy), the copy runs
-// under the colour mask (and the scissor) left set, and a mask that leaves out alpha sends
-// its clear and its scaled copy down the renderer's slow path: some 5 ms
-// more a frame on a 1920 x 1080 screen. The mask is put back first.
+// under the colour mask (and the scissor) left set, and a mask that leaves
+// out alpha sends its clear and its scaled copy down the software
+// renderer's slow path (doc/renderer.md has its cost). The mask is put
+// back first.
 void finishFrame()
 {
     glDisable(GL_SCISSOR_TEST);

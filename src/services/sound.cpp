@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <string>
 
+#include "data_files.h"
 #include "platform/platform.h"
 
 SoundBank* gSoundBank = nullptr;
 
 SoundBank::SoundBank()
 {
-    names[Collect] = "collect.ogg";
-    names[Bounce] = "jump.ogg";
-    names[HighJump] = "jump2.ogg";
+    names[Collect] = kCollectSound;
+    names[Bounce] = kBounceSound;
+    names[HighJump] = kHighJumpSound;
     for (int i = 0; i < kSoundCount; i++) chunks[i] = nullptr;
 }
 

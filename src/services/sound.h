@@ -20,4 +20,4 @@ public:
     void play(int id);
 };
 
-extern SoundBank* gSoundBank;     // owned by the program entry
+extern SoundBank* gSoundBank;     // made by startUp, deleted by shutDown

@@ -5,7 +5,7 @@
 
 #include "snapshot.h"
 
-// The game's fixed scenes (bench/scenes.h) as the picture check draws them
+// The game's fixed scenes (scenes/scenes.h) as the picture check draws them
 // in the game's own window on the test's display, with the game's texts or
 // without them, in a window of 800 x 600 or full screen, where the whole
 // screen is read back from the X server as the player sees it.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data_files.h"
 #include "fixture.h"
 
 namespace fs = std::filesystem;
@@ -144,7 +145,7 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
     std::string output = game.output();
     SCOPED_TRACE("output:\n" + output);
 
-    bool icon = std::string(c.file) == "icon.bmp";
+    bool icon = std::string(c.file) == kIconFile;
     // A valid icon too large for the window system is shrunk and used; only
     // one that does not load is reported.
     int iconLines = icon && !huge ? 1 : 0;
@@ -162,7 +163,6 @@ TEST_P(DamagedData, IsReportedAndTheGameRuns)
 
 std::vector<DataCase> dataCases()
 {
-    const char* files[] = {"icon.bmp", "collect.ogg", "jump.ogg", "jump2.ogg"};
     struct Kind {
         Damage damage;
         const char* name;
@@ -173,7 +173,7 @@ std::vector<DataCase> dataCases()
         {Damage::Device, "Device"},
     };
     std::vector<DataCase> cases;
-    for (const char* f : files)
+    for (const char* f : kDataFiles)
         for (const Kind& k : kinds) cases.push_back({f, k.damage, k.name});
     return cases;
 }
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(EachFile, DamagedData, ::testing::ValuesIn(dataCases())
 // A valid picture far too large for an icon: the window system would refuse
 // it as it is, and SDL would then never get through its shutdown.
 INSTANTIATE_TEST_SUITE_P(HugeIcon, DamagedData,
-                         ::testing::Values(DataCase{"icon.bmp", Damage::HugeBitmap, "Huge"}),
+                         ::testing::Values(DataCase{kIconFile, Damage::HugeBitmap, "Huge"}),
                          dataCaseName);
 
 // Without a sound device the game says so once, in its own words, the
@@ -435,7 +435,7 @@ TEST_P(UnusualStreams, TheGameRunsAndQuitsNormally)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(game.makeWorkDir());
     game.copyData();
-    damage(fs::path(game.workDir) / "data" / "jump.ogg", Damage::Missing);
+    damage(fs::path(game.workDir) / "data" / kBounceSound, Damage::Missing);
     game.closeInput = c.closeInput;
     game.outputTo = c.output;
     game.closeErrors = c.closeErrors;

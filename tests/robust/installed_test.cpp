@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "data_files.h"
 #include "fixture.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ protected:
 TEST_F(Installed, LaysOutTheFreedesktopFiles)
 {
     EXPECT_TRUE(executable(prefix / "bin/glidonaut"));
-    for (const char* f : {"icon.bmp", "collect.ogg", "jump.ogg", "jump2.ogg"}) {
+    for (const char* f : kDataFiles) {
         fs::path installed = prefix / "share/glidonaut/data" / f;
         EXPECT_EQ(readFile(installed), readFile(fs::path(GLIDONAUT_SOURCE_DIR) / "data" / f)) << f;
     }

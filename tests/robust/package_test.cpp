@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "data_files.h"
 #include "fixture.h"
 #include "process.h"
 
@@ -40,10 +41,6 @@ std::set<std::string> expectedFiles()
     std::set<std::string> files = {
         "usr/games/glidonaut",
         "usr/libexec/glidonaut/glidonaut",
-        "usr/share/games/glidonaut/data/icon.bmp",
-        "usr/share/games/glidonaut/data/collect.ogg",
-        "usr/share/games/glidonaut/data/jump.ogg",
-        "usr/share/games/glidonaut/data/jump2.ogg",
         "usr/share/applications/glidonaut.desktop",
         "usr/share/icons/hicolor/scalable/apps/glidonaut.svg",
         "usr/share/metainfo/" GLIDONAUT_APPSTREAM_ID ".metainfo.xml",
@@ -52,6 +49,7 @@ std::set<std::string> expectedFiles()
         "usr/share/doc/glidonaut/changelog.gz",
         "usr/share/lintian/overrides/glidonaut",
     };
+    for (const char* f : kDataFiles) files.insert(std::string("usr/share/games/glidonaut/data/") + f);
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         files.insert("usr/share/icons/hicolor/" + std::to_string(size) + "x" +
                      std::to_string(size) + "/apps/glidonaut.png");
@@ -351,7 +349,7 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
     CommandResult x = runCommand("dpkg-deb --extract " + shellQuoted(deb.string()) + " " + shellQuoted(root.string()));
     ASSERT_EQ(x.status, 0) << x.output;
 
-    for (const char* f : {"icon.bmp", "collect.ogg", "jump.ogg", "jump2.ogg"})
+    for (const char* f : kDataFiles)
         EXPECT_EQ(readFile(root / "usr/share/games/glidonaut/data" / f),
                   readFile(fs::path(GLIDONAUT_SOURCE_DIR) / "data" / f))
             << f;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data_files.h"
 #include "services/sound.h"
 
 namespace fs = std::filesystem;
@@ -146,7 +147,7 @@ public:
     const char* file;
 };
 
-const SoundFile kSoundFiles[] = {{Collect, "collect.ogg"}, {Bounce, "jump.ogg"}, {HighJump, "jump2.ogg"}};
+const SoundFile kSoundFiles[] = {{Collect, kCollectSound}, {Bounce, kBounceSound}, {HighJump, kHighJumpSound}};
 
 // Each sound is heard only after it is played, and what is heard is the
 // opening of its own file, decoded here apart from the bank, and of no

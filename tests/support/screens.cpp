@@ -2,9 +2,10 @@
 
 #include "game/game_draw.h"
 #include "menu/stages.h"
+#include "platform/platform.h"
 
 const char* const kDialogTitle = "GLIDONAUT";
-const char* const kGameCaption = "Glidonaut | 48 hour game for KX#9";
+const char* const kGameCaption = kWindowCaption;
 
 // The random-level button at the bottom right has a dark grey frame, a
 // 3-pixel line, that no other screen draws, on the white background that

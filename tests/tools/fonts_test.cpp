@@ -56,8 +56,8 @@ TEST_P(FontMatch, FindsTheFaceForTahomaMsAndItsBoldForSemiBold)
 }
 
 // Whatever the face, the printable characters take about the room Tahoma
-// gives them, so the texts fit where they were laid out; DejaVu's own
-// average width, of the old lower-case kind, once made them a third wider.
+// gives them, so the texts fit where they were laid out; sized by its own
+// average width, of the lower-case kind, DejaVu's would be a third wider.
 TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
 {
     GlyphFont small, large;

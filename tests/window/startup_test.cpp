@@ -1,6 +1,7 @@
 // Start-up and shutdown of the real game: the full-screen question, the
 // window it leads to, the title fade, the ways out and the missing data
 // folder.
+#include "data_files.h"
 #include "harness.h"
 
 #include <atomic>
@@ -398,7 +399,7 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
     }
     // Each sound's message names the file that would not open.
     if (c.soundMessages > 0) {
-        for (const char* file : {"collect.ogg", "jump.ogg", "jump2.ogg"})
+        for (const char* file : {kCollectSound, kBounceSound, kHighJumpSound})
             EXPECT_EQ(countLines(out, std::string("  Mix_LoadWAV: Couldn't open ./data/") + file), 1)
                 << file;
     }

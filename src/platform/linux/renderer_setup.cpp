@@ -14,15 +14,14 @@
 // Mesa's software renderer (llvmpipe: virtual machines, remote desktops,
 // machines without a GL driver) starts one rasteriser thread per core the
 // program may run on and hands each picture to all of them, 166 times a
-// second at the game's pace. Two threads share the 800 x 600 picture well:
-// an ordinary screen in 1.1 to 1.2 ms, the densest track a player can
-// build (some 1,250 smoothed, blended lines over one another) in about
-// 3.9 ms, where one thread takes 6.5. Every further thread takes less off
-// the frame and costs CPU to wake, and on a busy machine the frame waits
-// for the last of them the scheduler gets to. A picture drawn at a full
-// screen's size has that many more pixels: it gets a thread for every so
-// many of them, never more than the cores the game may run on. The
-// variable belongs to that renderer alone; a GPU driver does not read it.
+// second at the game's pace. Two threads share the 800 x 600 picture well,
+// even the densest track a player can build; every further thread takes
+// less off the frame and costs CPU to wake, and on a busy machine the
+// frame waits for the last of them the scheduler gets to (doc/renderer.md
+// has the figures). A picture drawn at a full screen's size has that many
+// more pixels: it gets a thread for every so many of them, never more than
+// the cores the game may run on. The variable belongs to that renderer
+// alone; a GPU driver does not read it.
 const char* const kRasteriserThreadsVariable = "LP_NUM_THREADS";
 
 // SDL 1.2's layer over SDL 2 draws an OpenGL program into a framebuffer of
@@ -114,13 +113,11 @@ static int coresToRunOn()
     return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
 }
 
-// Measured on Mesa's llvmpipe (Debian 12's Mesa 22.3) with the game on its
-// menu, in a window and full screen: about 420 MiB with no rasteriser
-// thread at 800 x 600 and 1920 x 1080 (460 MiB at its peak while it
-// starts), 50 MiB more at 3840 x 2160, and 144 MiB more for each thread.
-// The nine threads of 1920 x 1080 take 1.7 GB, and a limit below that
-// ended the game at its start, in the renderer's own thread set-up or in
-// its compiler. The figures in the header leave some room over these.
+// The renderer's start, its framebuffer and each rasteriser thread take
+// room in the address space, and a limit below what the threads need ends
+// the game at its start, in the renderer's own thread set-up or in its
+// compiler. The figures in the header leave some room over what the
+// renderer was measured to take (doc/renderer.md).
 int rasteriserThreadsWithin(long long bytesLeft, int width, int height, int threads)
 {
     if (bytesLeft < 0) return threads;

@@ -25,7 +25,7 @@ foreach(source
         data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
-# The glyphs built into the game, which Linux and the browser draw with.
+# The glyphs built into the game, which Linux and the browser draw with;
+# their file's reader is the library glyph_file, which the tools share.
 list(APPEND GLIDONAUT_PLATFORM_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/../glyph_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../game_glyphs.cpp)

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <string>
 
+#include "data_files.h"
 #include "platform/platform.h"
 
 // Each pixel of the smaller picture is the mean of the block of the image
@@ -45,7 +47,7 @@ SDL_Surface* shrinkIcon(SDL_Surface* image)
 
 SDL_Surface* loadIcon()
 {
-    SDL_RWops* file = openDataFile("data/icon.bmp");
+    SDL_RWops* file = openDataFile((std::string("data/") + kIconFile).c_str());
     SDL_Surface* icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (icon && (icon->w > kLargestIconSide || icon->h > kLargestIconSide)) {
         SDL_Surface* small = shrinkIcon(icon);
@@ -61,6 +63,6 @@ void setWindowIcon()
     if (icon)
         SDL_WM_SetIcon(icon, nullptr);
     else
-        printf("  Failed to load icon.bmp\n");
+        printf("  Failed to load %s\n", kIconFile);
     SDL_FreeSurface(icon);
 }

@@ -11,8 +11,9 @@ pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl SDL_mixer)
 
 include(src/sources.cmake)
 include(src/platform/windows/sources.cmake)
+include(data/files.cmake)
 add_library(glidonaut_core STATIC ${GLIDONAUT_GAME_SOURCES} ${GLIDONAUT_PLATFORM_SOURCES})
-target_include_directories(glidonaut_core PUBLIC src)
+target_include_directories(glidonaut_core PUBLIC src ${GLIDONAUT_DATA_HEADER_DIR})
 target_link_libraries(glidonaut_core PUBLIC PkgConfig::SDL opengl32 glu32 gdi32)
 
 # SDL's main shim (libSDLmain) gives the process its entry and calls the
@@ -26,13 +27,13 @@ target_link_libraries(glidonaut PRIVATE mingw32 ${sdl_main} glidonaut_core)
 include(windows/icon.cmake)
 glidonaut_windows_resources(glidonaut)
 
-# The fixed scenes of bench/ drawn in the game's window and written out,
+# The fixed scenes of scenes/ drawn in the game's window and written out,
 # and the game's frames timed, for the Wine tests and the figures beside
 # the Linux build's. It starts as the game does, through SDL's main shim,
 # so what it prints goes to stdout.txt beside it.
 add_executable(glidonaut_scenes WIN32
     tests/windows/scenes_main.cpp
-    bench/scenes.cpp
-    bench/full_track.cpp)
-target_include_directories(glidonaut_scenes PRIVATE bench)
+    scenes/scenes.cpp
+    scenes/full_track.cpp)
+target_include_directories(glidonaut_scenes PRIVATE scenes)
 target_link_libraries(glidonaut_scenes PRIVATE mingw32 ${sdl_main} glidonaut_core)

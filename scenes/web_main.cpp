@@ -19,8 +19,8 @@
 // The entry of the browser game's test copy, which the browser tests and
 // the benchmarks load; the page players get is built without it. Besides
 // the game, it offers:
-// - index.html?scene=NAME draws the fixed scene NAME of the benchmarks'
-//   scenes as the desktop's picture check draws it (every scene before it
+// - index.html?scene=NAME draws the fixed scene NAME (scenes.h) as the
+//   desktop's picture check draws it (every scene before it
 //   set up in order, as there), without the question or a loop, then sets
 //   document.documentElement.dataset.scene = NAME. window.glidonautScenes
 //   lists every scene's name, on every page.
