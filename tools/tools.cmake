@@ -5,8 +5,9 @@
 # game (desktop and browser alike) compiles in, so the game itself reads
 # no system font at run time. write_favicon makes the browser build's
 # favicon from the window icon. (scripts/make-assets, by contrast, is run
-# by hand and draws the icons and sounds kept in the repository.) The tools link none of the game's core, only
-# the glyph file's writer, and so build before it.
+# by hand and draws the icons and sounds kept in the repository.) The tools
+# link none of the game's core, only the glyph file's writer, and so build
+# before it.
 pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET fontconfig freetype2)
 find_package(ZLIB REQUIRED)
 
