@@ -171,9 +171,12 @@ TEST(SameBytes, MakeAssetsRedrawsTheCommittedAssets)
     const fs::path tree = fs::temp_directory_path() / ("glidonaut-assets-" + std::to_string(getpid()));
     fs::remove_all(tree);
     fs::create_directories(tree / "scripts");
+    fs::create_directories(tree / "data");
     // The script writes beside its own folder, so a copy of it in an empty
-    // tree writes there.
-    fs::copy_file(source / "scripts" / "make-assets", tree / "scripts" / "make-assets");
+    // tree writes there; it takes the data files' names from the one list
+    // of them.
+    const std::set<std::string> given = {"scripts/make-assets", "data/files.cmake"};
+    for (const std::string& name : given) fs::copy_file(source / name, tree / name);
     fs::permissions(tree / "scripts" / "make-assets", fs::perms::owner_all, fs::perm_options::add);
     CommandResult r = runCommand(shellQuoted((tree / "scripts" / "make-assets").string()));
     ASSERT_EQ(r.status, 0) << r.output;
@@ -182,7 +185,7 @@ TEST(SameBytes, MakeAssetsRedrawsTheCommittedAssets)
     for (const auto& entry : fs::recursive_directory_iterator(tree))
         if (entry.is_regular_file()) {
             std::string name = fs::relative(entry.path(), tree).string();
-            if (name != "scripts/make-assets") made.insert(name);
+            if (!given.count(name)) made.insert(name);
         }
     // What the build packs as the game's data, and every icon the tree
     // holds, is among what the script made.
