@@ -8,7 +8,7 @@ foreach(source
         page.cpp
         question.cpp
         fingers.cpp
-        gl.cpp
+        gl_calls.cpp
         data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
