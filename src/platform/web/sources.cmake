@@ -9,6 +9,9 @@ foreach(source
         question.cpp
         fingers.cpp
         gl_calls.cpp
+        gl_batch.cpp
+        gl_primitives.cpp
+        gl_bitmaps.cpp
         data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
