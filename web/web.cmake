@@ -16,8 +16,8 @@ set(GLIDONAUT_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(GLIDONAUT_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/web-test)
 set(GLIDONAUT_WEB_ZIP ${CMAKE_BINARY_DIR}/glidonaut-web.zip)
 set(web_work ${CMAKE_BINARY_DIR}/web-work)
-set(web_page_files index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png
-    manifest.webmanifest icon-192.png icon-512.png service-worker.js)
+include(${PROJECT_SOURCE_DIR}/web/page_files.cmake)
+set(web_page_files ${GLIDONAUT_WEB_PAGE_FILES} service-worker.js)
 cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 
 if(GLIDONAUT_EMCMAKE)
