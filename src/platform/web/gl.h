@@ -39,7 +39,7 @@ const int kFloatsPerVertex = 11;
 const int kAtlasSide = 1024;   // px, the atlas texture's side
 
 extern "C" {
-int webglCreate(void);
+int webglCreate(int floatsPerVertex, int atlasSide, int coverEdges, int coverDisc, int coverBitmap);
 int webglLost(void);
 void webglDraw(const float* vertices, int floatCount);
 void webglClear(float r, float g, float b, float a);

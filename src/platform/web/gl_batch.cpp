@@ -78,7 +78,7 @@ GlStart webGlStart()
 {
     gGl = WebGl();
     for (int s = 0; s < 2; s++) gGl.stacks[s][0] = GlMatrix::identity();
-    int made = webglCreate();
+    int made = webglCreate(kFloatsPerVertex, kAtlasSide, CoverEdges, CoverDisc, CoverBitmap);
     gGl.ready = made == 1;
     return made == 1 ? GlStarted : (made == 0 ? GlNoWebGl : GlShaderFailed);
 }
