@@ -70,7 +70,7 @@ mergeInto(LibraryManager.library, {
       var perCssPixel = rect.width > 0 ? WebPage.pictureWidth / rect.width : 1;
       var aimed = Module['_webAimFinger'](p[0], p[1], WebPage.kFingerReach * perCssPixel,
                                           WebPage.kFingerTargetHigh * perCssPixel);
-      return [Math.floor(aimed / 1024), aimed % 1024];
+      return [aimed % WebPage.pictureWidth, Math.floor(aimed / WebPage.pictureWidth)];
     },
 
     touchDown: function(touch) {
