@@ -101,7 +101,10 @@ add_executable(platform_web_tests
     platform/glibc_random_test.cpp
     platform/web/gl_test.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/glibc_random.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/web/gl.cpp)
+    ${PROJECT_SOURCE_DIR}/src/platform/web/gl_calls.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web/gl_batch.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web/gl_primitives.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/web/gl_bitmaps.cpp)
 target_include_directories(platform_web_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(platform_web_tests PRIVATE GTest::gtest_main PkgConfig::SDL)
 gtest_discover_tests(platform_web_tests

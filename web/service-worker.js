@@ -9,8 +9,7 @@
 // to the worker's own, so the game plays from any folder of any static
 // host.
 var kCache = 'glidonaut-@GLIDONAUT_BUILD_HASH@';
-var kFiles = ['./', 'index.html', 'glidonaut.js', 'glidonaut.wasm', 'glidonaut.data',
-              'favicon.png', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+var kFiles = ['./'@GLIDONAUT_PAGE_FILES@];
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(kCache).then(function(cache) {

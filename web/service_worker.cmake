@@ -3,11 +3,14 @@
 # any file changed gets a new name, the same build the same one.
 #
 # cmake -DFOLDER=build/web -DTEMPLATE=web/service-worker.js -P web/service_worker.cmake
+# The worker's list of the files it keeps is written from the same list.
+include(${CMAKE_CURRENT_LIST_DIR}/page_files.cmake)
 set(hashes "")
-foreach(file index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png
-        manifest.webmanifest icon-192.png icon-512.png)
+set(GLIDONAUT_PAGE_FILES "")
+foreach(file ${GLIDONAUT_WEB_PAGE_FILES})
     file(SHA256 ${FOLDER}/${file} hash)
     string(APPEND hashes "${file} ${hash}\n")
+    string(APPEND GLIDONAUT_PAGE_FILES ", '${file}'")
 endforeach()
 string(SHA256 build "${hashes}")
 string(SUBSTRING "${build}" 0 16 GLIDONAUT_BUILD_HASH)

@@ -16,9 +16,22 @@ set(GLIDONAUT_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(GLIDONAUT_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/web-test)
 set(GLIDONAUT_WEB_ZIP ${CMAKE_BINARY_DIR}/glidonaut-web.zip)
 set(web_work ${CMAKE_BINARY_DIR}/web-work)
-set(web_page_files index.html glidonaut.js glidonaut.wasm glidonaut.data favicon.png
-    manifest.webmanifest icon-192.png icon-512.png service-worker.js)
+include(${PROJECT_SOURCE_DIR}/web/page_files.cmake)
+set(web_page_files ${GLIDONAUT_WEB_PAGE_FILES} service-worker.js)
 cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+
+# The page is written with the picture's size the game draws at, read from
+# the game's own constants.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/geom/view.h screen_size REGEX "^const int kScreen(Width|Height) = [0-9]+;")
+string(REGEX MATCH "kScreenWidth = ([0-9]+)" found "${screen_size}")
+set(GLIDONAUT_PICTURE_WIDTH ${CMAKE_MATCH_1})
+string(REGEX MATCH "kScreenHeight = ([0-9]+)" found "${screen_size}")
+set(GLIDONAUT_PICTURE_HEIGHT ${CMAKE_MATCH_1})
+if(NOT GLIDONAUT_PICTURE_WIDTH OR NOT GLIDONAUT_PICTURE_HEIGHT)
+    message(FATAL_ERROR "src/geom/view.h no longer says kScreenWidth and kScreenHeight as the page reads them")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/geom/view.h)
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${web_work}/index.html @ONLY)
 
 if(GLIDONAUT_EMCMAKE)
     set(data_copies)
@@ -53,9 +66,9 @@ if(GLIDONAUT_EMCMAKE)
                 -DGLIDONAUT_WEB_GLYPH_SOURCE=${GLIDONAUT_GLYPH_SOURCE}
                 > ${web_work}/configure.log
         COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${web_work}/cmake --parallel ${web_jobs}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_work}/index.html
                 ${GLIDONAUT_WEB_DIR}/index.html
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_work}/index.html
                 ${GLIDONAUT_WEB_DIR}/favicon.png ${GLIDONAUT_WEB_TEST_DIR}
         ${web_app_copies}
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_DIR}

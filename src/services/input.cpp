@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/game_keys.h"
 #include "platform/platform.h"
 
 bool gKeyEnter = false;
@@ -18,11 +19,21 @@ float gMouseY = 0.0f;
 
 // Keys are told apart by key symbol, not by the character typed, so Shift
 // or Caps Lock with r still counts as r.
-const int kKeyCount = 7;
-static const int kKeySyms[kKeyCount] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
-                                           SDLK_UP,     SDLK_RIGHT,  SDLK_LEFT};
-static bool* const kKeyFlags[kKeyCount] = {&gKeyEnter, &gKeyEscape, &gKeySpace, &gKeyR,
-                                           &gKeyUp,    &gKeyRight,  &gKeyLeft};
+const int kKeyCount = kGameKeyCount;
+
+static bool* keyFlag(int sym)
+{
+    switch (sym) {
+    case SDLK_RETURN: return &gKeyEnter;
+    case SDLK_ESCAPE: return &gKeyEscape;
+    case SDLK_SPACE: return &gKeySpace;
+    case SDLK_r: return &gKeyR;
+    case SDLK_UP: return &gKeyUp;
+    case SDLK_RIGHT: return &gKeyRight;
+    case SDLK_LEFT: return &gKeyLeft;
+    default: return nullptr;
+    }
+}
 
 // Keys that have been down since before the game window opened, not yet
 // let go.
@@ -31,9 +42,22 @@ static bool gHeldFromBefore[kKeyCount];
 static int keyIndex(int sym)
 {
     for (int i = 0; i < kKeyCount; i++)
-        if (kKeySyms[i] == sym) return i;
+        if (kGameKeys[i] == sym) return i;
     return -1;
 }
+
+// The game's keys as the platform's keysHeldNow takes them.
+class KeySyms {
+public:
+    int sym[kKeyCount];
+
+    KeySyms()
+    {
+        for (int i = 0; i < kKeyCount; i++) sym[i] = kGameKeys[i];
+    }
+};
+
+static const KeySyms kKeySyms;
 
 static bool* buttonFlag(Uint8 button)
 {
@@ -49,11 +73,11 @@ bool handleInputEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
         key = keyIndex(event.key.keysym.sym);
-        if (key >= 0 && !gHeldFromBefore[key]) *kKeyFlags[key] = true;
+        flag = keyFlag(event.key.keysym.sym);
+        if (key >= 0 && flag && !gHeldFromBefore[key]) *flag = true;
         break;
     case SDL_KEYUP:
-        key = keyIndex(event.key.keysym.sym);
-        if (key >= 0) *kKeyFlags[key] = false;
+        if ((flag = keyFlag(event.key.keysym.sym))) *flag = false;
         break;
     case SDL_MOUSEMOTION:
         gMouseX = (float)event.motion.x;
@@ -85,7 +109,7 @@ static void forgetKeysLetGo()
     for (bool held : gHeldFromBefore) any = any || held;
     if (!any) return;
     bool down[kKeyCount];
-    if (!keysHeldNow(kKeySyms, kKeyCount, down)) {
+    if (!keysHeldNow(kKeySyms.sym, kKeyCount, down)) {
         for (bool& held : gHeldFromBefore) held = false;
         return;
     }
@@ -94,7 +118,7 @@ static void forgetKeysLetGo()
 
 void passOverKeysHeldNow()
 {
-    if (!keysHeldNow(kKeySyms, kKeyCount, gHeldFromBefore))
+    if (!keysHeldNow(kKeySyms.sym, kKeyCount, gHeldFromBefore))
         for (bool& held : gHeldFromBefore) held = false;
 }
 

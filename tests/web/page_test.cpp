@@ -3,6 +3,7 @@
 // a lost picture is waited for and rebuilt, and a visit after the first
 // plays offline from the page's service worker, as an installable app.
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -422,4 +423,27 @@ TEST(BrowserInstallTest, AppFromASubPathStartsThere)
         << "the app's start never showed the menu: " << keepPicture(menu);
     for (const std::string& problem : page.problems()) ADD_FAILURE() << "on the page: " << problem;
     page.stop();
+}
+
+// Both pages draw only through the game's own GL layer: the module hands
+// its drawing to the layer's webgl* calls and no OpenGL call of the game
+// is left to Emscripten's WebGL library, whose functions the script would
+// then carry (a glScissor missing from the layer would be Emscripten's,
+// on a context state the layer does not know).
+TEST(BrowserModuleTest, EveryGlCallIsTheLayersOwn)
+{
+    const fs::path test(kWebFolder);
+    for (const fs::path& folder : {test.parent_path() / "web", test}) {
+        SCOPED_TRACE(folder.string());
+        std::string script = readAll(folder / "glidonaut.js");
+        ASSERT_NE(script.find("function _webglDraw("), std::string::npos) << "the layer's WebGL end is missing";
+        for (const char* prefix : {"function _gl", "function _emscripten_gl"}) {
+            for (size_t at = script.find(prefix); at != std::string::npos; at = script.find(prefix, at + 1)) {
+                size_t name = at + strlen(prefix);
+                if (name < script.size() && isupper((unsigned char)script[name]))
+                    ADD_FAILURE() << "the module calls Emscripten's "
+                                  << script.substr(at + 10, script.find('(', at) - at - 10);
+            }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geom/view.h"
 #include "menu/stage_table.h"
 
 // A fingertip covers far more of the menu than the pointer's one pixel,
@@ -13,10 +14,11 @@
 // random button, whose target is grown to at least minHigh pixels high
 // and kept within the picture. The touch is moved to the centre of what
 // it aims at, so the game's own hit test, the mouse's, picks it. reach and
-// minHigh are in the picture's pixels; the answer is x * 1024 + y.
+// minHigh are in the picture's pixels; the answer is y * kScreenWidth + x,
+// the pixel's number counted along the picture's rows.
 static int packed(int x, int y)
 {
-    return x * 1024 + y;
+    return y * kScreenWidth + x;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int webAimFinger(int x, int y, float reach, float minHigh)
@@ -42,9 +44,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webAimFinger(int x, int y, float reach, floa
 
     const ScreenRect& b = kRandomButton;
     float grow = std::fmax(0.0f, (minHigh - float(b.bottom - b.top)) / 2);
-    float bottom = std::fmin(599.0f, b.bottom + grow);
+    float bottom = std::fmin(float(kScreenHeight - 1), b.bottom + grow);
     float top = std::fmin(float(b.top), bottom - minHigh);
-    float left = b.left - grow, right = std::fmin(799.0f, b.right + grow);
+    float left = b.left - grow, right = std::fmin(float(kScreenWidth - 1), b.right + grow);
     if (x >= left && x <= right && y >= top && y <= bottom)
         return packed((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     return packed(x, y);

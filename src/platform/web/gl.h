@@ -2,8 +2,9 @@
 
 // The browser's drawing: the OpenGL 1.1 calls of the game (glBegin and
 // glEnd, the colour and vertex calls, smooth lines and points, blending,
-// the matrices, bitmaps at a raster position and their display lists) are
-// offered under their own names on the page's WebGL canvas.
+// the matrices, the scissor, bitmaps at a raster position and their
+// display lists) are offered under their own names on the page's WebGL
+// canvas (gl_calls.cpp, over the layer's state in gl_layer.h).
 
 // Makes the canvas's WebGL context and the drawing's program.
 enum GlStart { GlStarted, GlNoWebGl, GlShaderFailed };
@@ -39,7 +40,7 @@ const int kFloatsPerVertex = 11;
 const int kAtlasSide = 1024;   // px, the atlas texture's side
 
 extern "C" {
-int webglCreate(void);
+int webglCreate(int floatsPerVertex, int atlasSide, int coverEdges, int coverDisc, int coverBitmap);
 int webglLost(void);
 void webglDraw(const float* vertices, int floatCount);
 void webglClear(float r, float g, float b, float a);

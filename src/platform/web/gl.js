@@ -8,8 +8,11 @@ mergeInto(LibraryManager.library, {
   $WebGl: {
     gl: null,
     buffer: null,
-    atlasSide: 1024,
-    floatsPerVertex: 11,
+    // The vertex's floats, the atlas's side and the numbers of the four
+    // kinds of coverage, as gl.h has them; webglCreate is handed them.
+    atlasSide: 0,
+    floatsPerVertex: 0,
+    kinds: '',
 
     vertexShader: [
       'attribute vec2 position;',
@@ -44,14 +47,14 @@ mergeInto(LibraryManager.library, {
       'varying float vKind;',
       'void main() {',
       '  float coverage = 1.0;',
-      '  if (vKind < 0.5) {',
+      '  if (abs(vKind - COVER_EDGES) < 0.5) {',
       '    coverage = clamp(vCover.y - abs(vCover.x), 0.0, 1.0) *',
       '               clamp(vCover.w - abs(vCover.z), 0.0, 1.0);',
-      '  } else if (vKind < 1.5) {',
+      '  } else if (abs(vKind - COVER_DISC) < 0.5) {',
       '    float d = dot(vCover.xy, vCover.xy);',
       '    if (d > 1.0) discard;',
       '    coverage = vCover.z >= d ? (1.0 - d) / (1.0 - vCover.z) : 1.0;',
-      '  } else if (vKind < 2.5) {',
+      '  } else if (abs(vKind - COVER_BITMAP) < 0.5) {',
       '    if (texture2D(atlas, vCover.xy).a < 0.5) discard;',
       '  } else {',
       '    vec2 t = vCover.xy - 0.5;',
@@ -82,7 +85,7 @@ mergeInto(LibraryManager.library, {
     // made, -1 when a shader or the program failed.
     build: function(gl) {
       var vs = WebGl.compile(gl, gl.VERTEX_SHADER, WebGl.vertexShader);
-      var fs = WebGl.compile(gl, gl.FRAGMENT_SHADER, WebGl.fragmentShader);
+      var fs = WebGl.compile(gl, gl.FRAGMENT_SHADER, WebGl.kinds + WebGl.fragmentShader);
       if (!vs || !fs) return -1;
       var program = gl.createProgram();
       gl.attachShader(program, vs);
@@ -241,11 +244,16 @@ mergeInto(LibraryManager.library, {
   // The drawing buffer is drawn without multisampling, as the desktop
   // window is, and not kept once the browser has shown it: keeping it
   // costs the browser a copy of every frame, and every frame draws the
-  // whole picture anew. 1 when the context is made, 0 when the
-  // browser has no WebGL, -1 when it has but a shader or the program
-  // failed.
+  // whole picture anew. The layer's vertex size, atlas side and kinds
+  // of coverage (any other kind is a smoothed bitmap) come from gl.h. 1
+  // when the context is made, 0 when the browser has no WebGL, -1 when
+  // it has but a shader or the program failed.
   webglCreate__deps: ['$WebGl'],
-  webglCreate: function() {
+  webglCreate: function(floatsPerVertex, atlasSide, edges, disc, bitmap) {
+    WebGl.floatsPerVertex = floatsPerVertex;
+    WebGl.atlasSide = atlasSide;
+    WebGl.kinds = '#define COVER_EDGES ' + edges.toFixed(1) + '\n#define COVER_DISC ' + disc.toFixed(1) +
+                  '\n#define COVER_BITMAP ' + bitmap.toFixed(1) + '\n';
     var canvas = document.getElementById('canvas');
     var gl = canvas && canvas.getContext('webgl', {
       alpha: false, antialias: false, depth: false, stencil: false,

@@ -4,13 +4,42 @@
 
 #include <SDL.h>
 
+#include "geom/view.h"
+#include "platform/game_keys.h"
+
 extern "C" int webPageNextEvent(int* out);
 extern "C" void webPageSetTouchMeaning(int meaning);
 
-// The keys in the order the page numbers them.
-static const SDLKey kPageKeys[] = {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE, SDLK_r,
-                                   SDLK_UP,     SDLK_RIGHT,  SDLK_LEFT};
-const int kPageKeyCount = sizeof kPageKeys / sizeof kPageKeys[0];
+// The name the page's script knows a game key by: the key's code (where
+// the key sits: the keypad's Enter is not Return), or for a letter the
+// letter itself, caught by what the key means rather than where it sits,
+// so Shift or Caps Lock with r is still r.
+static const char* pageKeyName(SDLKey key)
+{
+    switch (key) {
+    case SDLK_RETURN: return "Enter";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_SPACE: return "Space";
+    case SDLK_r: return "r";
+    case SDLK_UP: return "ArrowUp";
+    case SDLK_RIGHT: return "ArrowRight";
+    case SDLK_LEFT: return "ArrowLeft";
+    default: return "";
+    }
+}
+
+// The page numbers the keys as the game's table orders them, from the
+// names it is handed here, and places the pointer in the picture's own
+// pixels.
+void listenToPage()
+{
+    std::string names;
+    for (int i = 0; i < kGameKeyCount; i++) {
+        if (i > 0) names += ' ';
+        names += pageKeyName(kGameKeys[i]);
+    }
+    webPageListen(names.c_str(), kScreenWidth, kScreenHeight);
+}
 
 enum PageEvent { KeyDown = 1, KeyUp = 2, Motion = 3, ButtonDown = 4, ButtonUp = 5 };
 
@@ -74,9 +103,9 @@ bool nextInputEvent(SDL_Event& event)
         switch (e[0]) {
         case KeyDown:
         case KeyUp:
-            if (e[1] < 0 || e[1] >= kPageKeyCount) continue;
+            if (e[1] < 0 || e[1] >= kGameKeyCount) continue;
             event.type = e[0] == KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.keysym.sym = kPageKeys[e[1]];
+            event.key.keysym.sym = kGameKeys[e[1]];
             return true;
         case Motion:
             event.type = SDL_MOUSEMOTION;

@@ -5,7 +5,7 @@
 // The page the browser's game lives in (see page.js): its question,
 // its keys and pointer, its title and its end.
 extern "C" {
-void webPageListen(void);
+void webPageListen(const char* keyNames, int pictureWidth, int pictureHeight);
 int webPageVisible(void);
 void webPageSetTitle(const char* title);
 void webPageAsk(void);
@@ -21,3 +21,7 @@ void webPageEnd(void);
 // A parameter of the page's address (index.html?scene=menu), or "" when
 // it has none.
 std::string pageParameter(const char* name);
+
+// Starts the page's key, pointer and touch events, handing the page the
+// game's keys and the picture's size.
+void listenToPage();

@@ -7,38 +7,43 @@ mergeInto(LibraryManager.library, {
     listening: false,
     over: false,        // the game has ended: the page's keys are the browser's again
 
-    // The seven keys, by what the key means rather than where it sits
-    // (Shift or Caps Lock with r is still r); the keypad's Enter is not
-    // Return. The numbers are the game's own (see page.cpp).
+    // The game's keys, numbered as the game's table orders them, by the
+    // names page.cpp hands over when the page starts listening: a key's
+    // code, or a letter, caught by what the key means rather than where
+    // it sits (Shift or Caps Lock with r is still r).
+    keyNames: [],
     keyOf: function(event) {
-      switch (event.code) {
-        case 'Enter': return 0;
-        case 'Escape': return 1;
-        case 'Space': return 2;
-        case 'ArrowUp': return 4;
-        case 'ArrowRight': return 5;
-        case 'ArrowLeft': return 6;
+      for (var i = 0; i < WebPage.keyNames.length; i++) {
+        var name = WebPage.keyNames[i];
+        if (name.length === 1 ? (event.key || '').toLowerCase() === name : event.code === name) return i;
       }
-      if (event.key === 'r' || event.key === 'R') return 3;
       return -1;
+    },
+    keyNamed: function(name) {
+      return WebPage.keyNames.indexOf(name);
     },
 
     // The browser scrolls the page with Space and the arrows; those keys
     // belong to the game.
     takesOverKey: function(key) {
-      return key === 2 || key >= 4;
+      var name = WebPage.keyNames[key];
+      return name === 'Space' || name.indexOf('Arrow') === 0;
     },
 
-    // A position in the picture's own 800 x 600 pixels, wherever and
-    // however large the canvas is shown and at whatever size its drawing
-    // buffer draws it; a position beyond the picture is held at its edge.
+    // A position in the picture's own pixels (its size handed over by
+    // page.cpp), wherever and however large the canvas is shown and at
+    // whatever size its drawing buffer draws it; a position beyond the
+    // picture is held at its edge.
+    pictureWidth: 0,
+    pictureHeight: 0,
     pictureXY: function(event) {
       var canvas = document.getElementById('canvas');
       var rect = canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - rect.left) * 800 / rect.width);
-      var y = Math.floor((event.clientY - rect.top) * 600 / rect.height);
-      x = Math.min(Math.max(x, 0), 799);
-      y = Math.min(Math.max(y, 0), 599);
+      var w = WebPage.pictureWidth, h = WebPage.pictureHeight;
+      var x = Math.floor((event.clientX - rect.left) * w / rect.width);
+      var y = Math.floor((event.clientY - rect.top) * h / rect.height);
+      x = Math.min(Math.max(x, 0), w - 1);
+      y = Math.min(Math.max(y, 0), h - 1);
       return [x, y];
     },
 
@@ -62,10 +67,10 @@ mergeInto(LibraryManager.library, {
     kFingerTargetHigh: 48,
     aimFinger: function(p) {
       var rect = document.getElementById('canvas').getBoundingClientRect();
-      var perCssPixel = rect.width > 0 ? 800 / rect.width : 1;
+      var perCssPixel = rect.width > 0 ? WebPage.pictureWidth / rect.width : 1;
       var aimed = Module['_webAimFinger'](p[0], p[1], WebPage.kFingerReach * perCssPixel,
                                           WebPage.kFingerTargetHigh * perCssPixel);
-      return [Math.floor(aimed / 1024), aimed % 1024];
+      return [aimed % WebPage.pictureWidth, Math.floor(aimed / WebPage.pictureWidth)];
     },
 
     touchDown: function(touch) {
@@ -76,7 +81,7 @@ mergeInto(LibraryManager.library, {
         WebPage.push(3, p[0], p[1], 0, false);
         WebPage.push(4, 1, p[0], p[1], true);
       } else if (meaning === 2 && WebPage.spaceFingers++ === 0) {
-        WebPage.push(1, 2, 0, 0, true);
+        WebPage.push(1, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
@@ -94,17 +99,17 @@ mergeInto(LibraryManager.library, {
         var p = WebPage.aimFinger(WebPage.pictureXY(touch));
         WebPage.push(5, 1, p[0], p[1], true);
       } else if (meaning === 2 && --WebPage.spaceFingers === 0) {
-        WebPage.push(2, 2, 0, 0, true);
+        WebPage.push(2, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
-    // The on-screen buttons press the game's keys (data-key: the page's
-    // number of the key) for as long as they are held; the page's
+    // The on-screen buttons press the game's keys (data-key: the key's
+    // name, as keyNames has it) for as long as they are held; the page's
     // pointer events serve fingers and the mouse alike.
     listenToButtons: function() {
       var buttons = document.querySelectorAll('#controls button');
       for (var i = 0; i < buttons.length; i++) (function(button) {
-        var key = Number(button.dataset.key), down = false;
+        var key = WebPage.keyNamed(button.dataset.key), down = false;
         function release() {
           if (!down) return;
           down = false;
@@ -140,7 +145,7 @@ mergeInto(LibraryManager.library, {
     // goes with it. Out of full screen Escape is the game's again.
     escapeForBrowser: false,
     browserTakesKey: function(event, key) {
-      if (key !== 1) return false;
+      if (WebPage.keyNames[key] !== 'Escape') return false;
       if (event.type === 'keydown') {
         if (event.repeat) return WebPage.escapeForBrowser;
         WebPage.escapeForBrowser = !!document.fullscreenElement;
@@ -271,7 +276,10 @@ mergeInto(LibraryManager.library, {
   },
 
   webPageListen__deps: ['$WebPage'],
-  webPageListen: function() {
+  webPageListen: function(keyNames, pictureWidth, pictureHeight) {
+    WebPage.keyNames = UTF8ToString(keyNames).split(' ');
+    WebPage.pictureWidth = pictureWidth;
+    WebPage.pictureHeight = pictureHeight;
     WebPage.listen();
   },
 

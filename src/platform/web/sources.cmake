@@ -8,7 +8,10 @@ foreach(source
         page.cpp
         question.cpp
         fingers.cpp
-        gl.cpp
+        gl_calls.cpp
+        gl_batch.cpp
+        gl_primitives.cpp
+        gl_bitmaps.cpp
         data_file.cpp)
     list(APPEND GLIDONAUT_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()

@@ -56,7 +56,7 @@ void openWindow(const char* caption, int width, int height, int bpp, bool fullSc
         return;
     }
     followCanvasSize();
-    webPageListen();
+    listenToPage();
 }
 
 // The browser keeps its full screen itself, whatever else happens on the
