@@ -79,11 +79,13 @@ TEST_P(HeldKeyTest, KeyHeldSinceTheQuestionActsOnlyOncePressedAgain)
     hold(c.key);
     Window w = waitForGameWindow();
     ASSERT_NE(w, 0u) << c.key << " held did not answer the question";
-    EXPECT_EQ(x.askedForFullScreen(w), c.opensFullScreen);
-    // Once the menu shows, the game is well past opening its window.
+    // Once the menu shows, the game is well past opening its window, and
+    // its request for full screen, which goes out while the window opens,
+    // has been made.
     Snapshot menu = waitForPicture(w, looksLikeMenu);
     ASSERT_TRUE(looksLikeMenu(menu)) << "with " << c.key << " held the menu did not come: "
                                      << keepPicture(menu);
+    EXPECT_EQ(x.askedForFullScreen(w), c.opensFullScreen);
 
     ASSERT_TRUE(focus(x, w));
     XSelectInput(x.display, w, KeyPressMask);
