@@ -35,6 +35,32 @@ function(glidonaut_source_date_epoch source result)
     set(${result} "${epoch}" PARENT_SCOPE)
 endfunction()
 
+# Writes ZIP from the files ENTRIES... of the folder STAGE, each dated with
+# the tree's time and keeping only its name, its contents and that time
+# (-X: no owners, no times of last access or of the entry's change, which
+# differ on every packing; the times read in UTC; -D: no folder entries),
+# so that two packings of one commit give the same bytes.
+function(glidonaut_zip_dated tree stage zip)
+    glidonaut_source_date_epoch("${tree}" epoch)
+    find_program(ZIP_PROGRAM zip)
+    find_program(TOUCH touch)
+    if(NOT ZIP_PROGRAM OR NOT TOUCH)
+        message(FATAL_ERROR "no zip (Debian's zip) or no touch (Debian's coreutils)")
+    endif()
+    execute_process(COMMAND "${TOUCH}" -d "@${epoch}" ${ARGN}
+        WORKING_DIRECTORY "${stage}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "could not date the files in ${stage}")
+    endif()
+    get_filename_component(zip "${zip}" ABSOLUTE)
+    file(REMOVE "${zip}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC "${ZIP_PROGRAM}" -q -X -D -9 "${zip}" ${ARGN}
+        WORKING_DIRECTORY "${stage}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "writing ${zip} failed")
+    endif()
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     get_filename_component(tree "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
     glidonaut_source_date_epoch("${tree}" epoch)

@@ -104,32 +104,8 @@ endforeach()
 # so that packing one commit's build, here or in another clone, gives the
 # same zip.
 include(${source}/dist/source_date.cmake)
-glidonaut_source_date_epoch("${source}" epoch)
-find_program(TOUCH touch)
-if(NOT TOUCH)
-    message(FATAL_ERROR "pack.cmake: no touch (Debian's coreutils)")
-endif()
-execute_process(COMMAND "${TOUCH}" -d "@${epoch}" ${entries}
-    WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack.cmake: could not date the files in ${STAGE}")
-endif()
-
+glidonaut_zip_dated("${source}" "${STAGE}" "${ZIP}" ${entries})
 get_filename_component(zip "${ZIP}" ABSOLUTE)
-file(REMOVE "${zip}")
-# Each file keeps only its name, its contents and its time of last change
-# (-X: no owners, no times of last access or of the folder entry's change,
-# which differ on every packing), the times read in UTC; no folder entries
-# (-D).
-find_program(ZIP_PROGRAM zip)
-if(NOT ZIP_PROGRAM)
-    message(FATAL_ERROR "pack.cmake: no zip (Debian's zip)")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC "${ZIP_PROGRAM}" -q -X -D -9 "${zip}" ${entries}
-    WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pack.cmake: writing ${zip} failed")
-endif()
 file(SIZE "${zip}" size)
 math(EXPR kib "(${size} + 1023) / 1024")
 message(STATUS "Wrote ${zip} (${kib} KiB)")

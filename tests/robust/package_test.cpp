@@ -56,26 +56,6 @@ std::set<std::string> expectedFiles()
     return files;
 }
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-
-
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 std::string trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
@@ -99,7 +79,7 @@ TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
     fs::create_directories(withoutPulse);
     CommandResult path = runCommand("pkg-config --variable pc_path pkg-config");
     ASSERT_EQ(path.status, 0) << path.output;
-    std::stringstream folders(trim(lines(path.output).at(0)));
+    std::stringstream folders(trim(linesOf(path.output).at(0)));
     std::string folder;
     int pulseFiles = 0;
     while (std::getline(folders, folder, ':')) {
@@ -222,7 +202,7 @@ Png readPng(const std::string& data)
 std::string loadedFrom(const std::string& program, const std::string& library)
 {
     CommandResult r = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + shellQuoted(program));
-    for (const std::string& line : lines(r.output)) {
+    for (const std::string& line : linesOf(r.output)) {
         std::string l = trim(line);
         if (l.rfind(library + " => ", 0) == 0) return l.substr(library.size() + 4);
     }
@@ -253,7 +233,7 @@ protected:
         CommandResult arch = runCommand("dpkg --print-architecture");
         ASSERT_EQ(arch.status, 0) << arch.output;
         deb = fs::path(GLIDONAUT_BUILD_DIR) /
-              (std::string(kPackage) + "_" GLIDONAUT_VERSION "_" + trim(lines(arch.output)[0]) + ".deb");
+              (std::string(kPackage) + "_" GLIDONAUT_VERSION "_" + trim(linesOf(arch.output)[0]) + ".deb");
         ASSERT_TRUE(fs::is_regular_file(deb)) << "no " << deb << " after make package:\n" << r.output;
     }
 
@@ -270,7 +250,7 @@ protected:
     {
         CommandResult r = runCommand("dpkg-deb --contents " + shellQuoted(deb.string()));
         ASSERT_EQ(r.status, 0) << r.output;
-        for (const std::string& line : lines(r.output)) {
+        for (const std::string& line : linesOf(r.output)) {
             size_t at = line.find(" ./");
             if (at == std::string::npos) continue;
             std::string path = line.substr(at + 3);
@@ -322,14 +302,14 @@ TEST_F(Package, PassesLintian)
 {
     CommandResult r = runCommand("lintian --pedantic --display-info " + shellQuoted(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
-    for (const std::string& line : lines(r.output)) {
+    for (const std::string& line : linesOf(r.output)) {
         EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
         EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
     }
 
     CommandResult shown = runCommand("lintian --show-overrides " + shellQuoted(deb.string()));
     std::vector<std::string> overridden;
-    for (const std::string& line : lines(shown.output))
+    for (const std::string& line : linesOf(shown.output))
         if (line.rfind("O: ", 0) == 0) overridden.push_back(line);
     ASSERT_EQ(overridden.size(), 1u) << shown.output;
     EXPECT_EQ(overridden[0], std::string("O: glidonaut: custom-library-search-path RUNPATH ") + kCompatDir +
@@ -388,7 +368,7 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
 
     CommandResult tree = runCommand("appstreamcli validate-tree --no-net --pedantic " + shellQuoted(root.string()));
     EXPECT_EQ(tree.status, 0) << tree.output;
-    for (const std::string& line : lines(tree.output))
+    for (const std::string& line : linesOf(tree.output))
         for (const char* kind : {"E: ", "W: ", "I: ", "P: "}) EXPECT_NE(line.rfind(kind, 0), 0u) << line;
 
     fs::path changelogPath = root / "usr/share/doc/glidonaut/changelog.gz";
@@ -490,7 +470,7 @@ TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
     CommandResult meta = runCommand("appstreamcli validate --no-net --pedantic /usr/share/metainfo/" GLIDONAUT_APPSTREAM_ID
                       ".metainfo.xml");
     EXPECT_EQ(meta.status, 0) << meta.output;
-    for (const std::string& line : lines(meta.output))
+    for (const std::string& line : linesOf(meta.output))
         for (const char* kind : {"E: ", "W: ", "I: ", "P: "}) EXPECT_NE(line.rfind(kind, 0), 0u) << line;
 
     // A player's home folder with nothing of the game in it, and a PATH as
@@ -557,7 +537,7 @@ struct Archive {
 
 std::string osReleaseField(const std::string& name)
 {
-    for (const std::string& line : lines(readFile("/etc/os-release")))
+    for (const std::string& line : linesOf(readFile("/etc/os-release")))
         if (line.rfind(name + "=", 0) == 0) {
             std::string value = line.substr(name.size() + 1);
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
@@ -572,11 +552,11 @@ Archive machineArchive()
 {
     Archive a;
     a.codename = osReleaseField("VERSION_CODENAME");
-    a.architecture = trim(lines(runCommand("dpkg --print-architecture").output + "\n")[0]);
+    a.architecture = trim(linesOf(runCommand("dpkg --print-architecture").output + "\n")[0]);
     CommandResult targets = runCommand("apt-get indextargets --format "
                          "'$(TARGET_OF) $(IDENTIFIER) $(ORIGIN) $(ARCHITECTURE) $(SITE) $(RELEASE) $(COMPONENT)'");
     std::set<std::string> seen;
-    for (const std::string& line : lines(targets.output)) {
+    for (const std::string& line : linesOf(targets.output)) {
         std::istringstream in(line);
         std::string kind, identifier, origin, architecture, site, suite, component;
         if (!(in >> kind >> identifier >> origin >> architecture >> site >> suite >> component)) continue;
@@ -789,7 +769,7 @@ TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
                                 "libdecor-0.so.0", "libdbus-1.so.3"})
         EXPECT_NE(known.output.find(std::string("\t") + library + " ("), std::string::npos)
             << library << " is not installed by the package's dependencies";
-    for (const std::string& line : lines(install.output))
+    for (const std::string& line : linesOf(install.output))
         if (line.find(" newly installed") != std::string::npos) std::cout << line << "\n";
 
     CommandResult user = inRoot("useradd --create-home --user-group --shell /bin/sh player");

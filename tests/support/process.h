@@ -39,6 +39,11 @@ CommandResult runCommand(const std::string& command, bool withErrors = true);
 // s as one word of a shell command, whatever it holds.
 std::string shellQuoted(const std::string& s);
 
+// A file's whole contents, byte for byte; empty where it cannot be read.
+std::string readFile(const std::string& path);
+// A text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 enum class DataFolder { Linked, Missing };
 
 // Where the game's standard output goes: the file outputPath, nowhere (the

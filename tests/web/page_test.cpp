@@ -34,13 +34,6 @@ public:
     ~PageCopy() { fs::remove_all(root); }
 };
 
-std::string readAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const char* const kFailedText =
     "(() => { const f = document.getElementById('failed');"
@@ -256,7 +249,7 @@ TEST(BrowserOfflineTest, SecondVisitPlaysWithoutTheNetwork)
     ASSERT_TRUE(page.waitFor(kControlled, kLoadMs)) << "no service worker took the page: " << page.error;
     ASSERT_TRUE(page.waitFor(kCachedWholly, kLoadMs)) << "the build's files are not all kept";
     std::string cacheName = page.eval("caches.keys().then((n) => n[0])").get<std::string>();
-    std::string worker = readAll(game / "service-worker.js");
+    std::string worker = readFile(game / "service-worker.js");
     EXPECT_NE(worker.find("'" + cacheName + "'"), std::string::npos) << cacheName << " is not the build's name";
     EXPECT_EQ(cacheName.find("@"), std::string::npos) << cacheName;
 
@@ -288,7 +281,7 @@ TEST(BrowserOfflineTest, SecondVisitPlaysWithoutTheNetwork)
     ASSERT_TRUE(page.call({{"cmd", "offline"}, {"on", false}}) != nullptr) << page.error;
 
     // A rebuild: another page, and a worker of another build.
-    std::string html = readAll(game / "index.html");
+    std::string html = readFile(game / "index.html");
     size_t title = html.find("<title>Glidonaut</title>");
     ASSERT_NE(title, std::string::npos);
     html.insert(title, "<meta name=\"rebuilt\" content=\"yes\">");
@@ -320,7 +313,7 @@ void makeBuildB(const fs::path& from, const fs::path& into)
     fs::remove_all(into);
     fs::create_directories(into);
     for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), into / entry.path().filename());
-    std::string html = readAll(into / "index.html");
+    std::string html = readFile(into / "index.html");
     size_t title = html.find("<title>Glidonaut</title>");
     ASSERT_NE(title, std::string::npos);
     html.insert(title, "<meta name=\"build\" content=\"B\">");
@@ -435,7 +428,7 @@ TEST(BrowserModuleTest, EveryGlCallIsTheLayersOwn)
     const fs::path test(kWebFolder);
     for (const fs::path& folder : {test.parent_path() / "web", test}) {
         SCOPED_TRACE(folder.string());
-        std::string script = readAll(folder / "glidonaut.js");
+        std::string script = readFile(folder / "glidonaut.js");
         ASSERT_NE(script.find("function _webglDraw("), std::string::npos) << "the layer's WebGL end is missing";
         for (const char* prefix : {"function _gl", "function _emscripten_gl"}) {
             for (size_t at = script.find(prefix); at != std::string::npos; at = script.find(prefix, at + 1)) {

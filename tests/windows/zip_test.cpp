@@ -86,25 +86,6 @@ std::string lower(std::string s)
     return s;
 }
 
-
-
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
 // Every line of a text for Windows' editors ends in CR LF.
 void expectWindowsLineEnds(const std::string& text)
 {
@@ -143,7 +124,7 @@ protected:
     {
         CommandResult listed = runCommand("unzip -Z1 " + shellQuoted(kZip), false);
         EXPECT_EQ(listed.status, 0);
-        return lines(listed.output);
+        return linesOf(listed.output);
     }
 
     // What objdump says of one unpacked program.
@@ -172,7 +153,7 @@ std::vector<std::string> importedDlls(const std::string& privateHeaders)
     std::vector<std::string> out;
     static const std::regex dllName(R"(^\s*DLL Name: (\S+)\s*$)");
     std::smatch m;
-    for (const std::string& line : lines(privateHeaders))
+    for (const std::string& line : linesOf(privateHeaders))
         if (std::regex_match(line, m, dllName)) out.push_back(m[1]);
     return out;
 }
@@ -282,7 +263,7 @@ TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
     std::map<long, int> namesOfType;
     long type = -1;
     std::smatch m;
-    for (const std::string& line : lines(headers)) {
+    for (const std::string& line : linesOf(headers)) {
         if (std::regex_search(line, m, typeEntry))
             type = std::stol(m[1], nullptr, 16);
         else if (type >= 0 && std::regex_search(line, m, nameTable) && !namesOfType.count(type))
@@ -329,7 +310,7 @@ std::string sectionBytes(const std::string& dump)
     static const std::regex row(R"(^ [0-9a-f]+ ((?:[0-9a-f]{2,8} ?){1,4}) )");
     std::string bytes;
     std::smatch m;
-    for (const std::string& line : lines(dump)) {
+    for (const std::string& line : linesOf(dump)) {
         if (!std::regex_search(line, m, row)) continue;
         std::string hex = m[1];
         hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
@@ -349,7 +330,7 @@ TEST_F(Zip, GameDeclaresItsManifest)
     std::string headers = describe(exe, "-p");
     static const std::regex manifestType(R"(^[0-9a-f]+   Entry: ID: 0x000018,)");
     bool found = false;
-    for (const std::string& line : lines(headers)) found = found || std::regex_search(line, manifestType);
+    for (const std::string& line : linesOf(headers)) found = found || std::regex_search(line, manifestType);
     EXPECT_TRUE(found) << "the game has no manifest resource";
 
     std::string resources = sectionBytes(describe(exe, "-s -j .rsrc"));
