@@ -16,21 +16,11 @@ add_custom_command(
             ${VK_DIR}/virtual-keyboard-unstable-v1-protocol.c
     DEPENDS ${VK_XML})
 
-add_executable(wayland_tests
+glidonaut_test(wayland_tests FOLDER wayland KIND desktop
+    LIBRARIES PkgConfig::WAYLAND_CLIENT
+    SOURCES
     wayland/compositor.cpp
     wayland/virtual_keyboard.cpp
     wayland/wayland_test.cpp
     ${VK_DIR}/virtual-keyboard-unstable-v1-protocol.c)
 target_include_directories(wayland_tests PRIVATE ${VK_DIR})
-target_link_libraries(wayland_tests PRIVATE test_support GTest::gtest_main
-    PkgConfig::WAYLAND_CLIENT)
-target_compile_definitions(wayland_tests PRIVATE
-    GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
-    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(wayland_tests glidonaut)
-gtest_discover_tests(wayland_tests
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "wayland."
-    TEST_LIST wayland_list
-    PROPERTIES TIMEOUT 300)
-label_tests(wayland_list wayland window)

@@ -9,37 +9,14 @@ find_package(nlohmann_json REQUIRED)
 add_library(web_support STATIC web/browser.cpp)
 target_include_directories(web_support PUBLIC web)
 target_link_libraries(web_support PUBLIC test_support nlohmann_json::nlohmann_json)
-target_compile_definitions(web_support PRIVATE
-    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GLIDONAUT_WEB_FOLDER="${CMAKE_BINARY_DIR}/web-test"
-    GLIDONAUT_SHIPPED_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
-
-set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
-add_executable(web_tests web/scenes_test.cpp web/play_test.cpp web/visitor_test.cpp
-    web/page_test.cpp web/density_test.cpp web/firefox_test.cpp)
-target_link_libraries(web_tests PRIVATE web_support scene_fixtures GTest::gtest_main)
-target_compile_definitions(web_tests PRIVATE
-    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GLIDONAUT_CMAKE="${CMAKE_COMMAND}"
-    GLIDONAUT_WEB_PICTURES="${WEB_PICTURES}"
-    GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
-    GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>")
-add_dependencies(web_tests picture_check picture_check_textless)
+target_link_libraries(web_support PRIVATE test_paths)
 
 # The native pictures are drawn once, before the scenes that compare with
 # them. Each test starts a browser of its own.
-gtest_discover_tests(web_tests
-    TEST_FILTER "WebNativePictures.*"
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "web."
-    PROPERTIES TIMEOUT 600 LABELS web FIXTURES_SETUP web_native_pictures)
-gtest_discover_tests(web_tests
-    TEST_FILTER "EveryScene/*"
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "web."
-    PROPERTIES TIMEOUT 600 LABELS web FIXTURES_REQUIRED web_native_pictures)
-gtest_discover_tests(web_tests
-    TEST_FILTER "-WebNativePictures.*:EveryScene/*"
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "web."
-    PROPERTIES TIMEOUT 600 LABELS web)
+glidonaut_test(web_tests FOLDER web KIND browser TIMEOUT 600
+    SETUP_FIXTURE "WebNativePictures.*" web_native_pictures
+    REQUIRES_FIXTURE "EveryScene/*" web_native_pictures
+    LIBRARIES web_support scene_fixtures
+    DEPENDS picture_check picture_check_textless
+    SOURCES web/scenes_test.cpp web/play_test.cpp web/visitor_test.cpp
+    web/page_test.cpp web/density_test.cpp web/firefox_test.cpp)

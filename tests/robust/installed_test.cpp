@@ -33,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(game.makeWorkDir());
         prefix = fs::path(game.workDir) / "prefix";
-        std::string command = std::string("\"" CMAKE_COMMAND "\" --install \"") + GLIDONAUT_BUILD_DIR +
+        std::string command = std::string("\"" GLIDONAUT_CMAKE_COMMAND "\" --install \"") + GLIDONAUT_BUILD_DIR +
                               "\" --prefix \"" + prefix.string() + "\" > \"" + game.workDir +
                               "/install.txt\" 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(game.workDir + "/install.txt");

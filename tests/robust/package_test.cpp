@@ -110,7 +110,7 @@ TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
             SCOPED_TRACE(std::string(build.name) + (pulse ? ", with libpulse" : ", without libpulse"));
             fs::path folder = work / ("build-" + std::to_string(n++));
             CommandResult r = runCommand("env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=" +
-                           shellQuoted((pulse ? all : withoutPulse).string()) + " " CMAKE_COMMAND " -S " +
+                           shellQuoted((pulse ? all : withoutPulse).string()) + " " GLIDONAUT_CMAKE_COMMAND " -S " +
                            shellQuoted(GLIDONAUT_SOURCE_DIR) + " -B " + shellQuoted(folder.string()) + " " +
                            build.options);
             if (pulse) {
