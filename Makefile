@@ -63,9 +63,9 @@ test: build web windows-tests
 	if [ $$status -ne 0 ]; then echo "make test: a test stage failed"; fi; \
 	exit $$status
 
-# The logic tests and the long headless play again, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in their own folder; any
-# report fails the run.
+# Every logic test program again (the long headless play and the browser's
+# unit tests among them), built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in their own folder; any report fails the run.
 SANITIZE_DIR ?= $(BUILD_DIR)/asan
 
 test-sanitized: deps
