@@ -150,9 +150,10 @@ function(glidonaut_test target)
         message(FATAL_ERROR "glidonaut_test(${target}): only a logic program goes WITHOUT_CORE")
     endif()
 
-    # A logic program links the game's core alone; every other kind needs
-    # the test kit's display, processes and input. A desktop test runs the
-    # built game.
+    # A logic program links the game's core and needs no display (the font
+    # tests take the kit's private font set-ups from their LIBRARIES); every
+    # other kind needs the test kit's display, processes and input. A
+    # desktop test runs the built game.
     add_executable(${target} ${arg_SOURCES})
     target_link_libraries(${target} PRIVATE test_paths ${arg_LIBRARIES})
     if(NOT arg_KIND STREQUAL "logic")
