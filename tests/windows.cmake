@@ -4,6 +4,7 @@
 # `make windows` builds the exe and the scenes program into
 # build/windows/game; the tests skip when it has not. Each test runs in a
 # copy of one Wine prefix made for the build folder.
+#
 # The exit fade is watched frame by frame, as in the Linux window tests: it
 # runs while no other test loads the machine.
 glidonaut_test(windows_tests FOLDER windows KIND wine TIMEOUT 600
