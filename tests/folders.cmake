@@ -10,7 +10,7 @@
 # build runs them again. The arguments after the target are its files.
 function(add_logic_tests folder target)
     add_executable(${target} ${ARGN})
-    target_link_libraries(${target} PRIVATE glidonaut_core GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE test_kit_core glidonaut_core GTest::gtest_main)
     gtest_discover_tests(${target}
         TEST_PREFIX "${folder}."
         DISCOVERY_TIMEOUT 60

@@ -2,7 +2,7 @@
 # bad data, missing devices, closed windows, memcheck and an installed copy.
 
 add_executable(long_play_test robust/long_play_test.cpp)
-target_link_libraries(long_play_test PRIVATE glidonaut_core GTest::gtest_main)
+target_link_libraries(long_play_test PRIVATE test_kit_core glidonaut_core GTest::gtest_main)
 gtest_discover_tests(long_play_test
     TEST_PREFIX "robust."
     TEST_LIST long_play_list

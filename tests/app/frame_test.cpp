@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/screens.h"
+#include "fresh_game.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ TEST(PlayerFrame, KeepsFrameStartsSixMsApart)
     FrameSteps steps = kPlayerFrame;
     steps.draw = nullptr;
     steps.poll = nullptr;
-    gScreenMode = Title;
-    gScreenTime = 0;
-    gPendingScreenMode = -1;
-    gQuit = false;
+    freshGame();
 
     const int frames = 50;
     runFrame(steps);

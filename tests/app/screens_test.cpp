@@ -5,32 +5,24 @@
 #include "app/screens.h"
 #include "game/controller.h"
 #include "menu/stages.h"
+#include "fresh_game.h"
 
 namespace {
 
-// The screen machine on its own: the stage table and a world exist, as
-// they do from start-up on, and every case starts on the given screen with
-// nothing requested and no input held. The pointer rests on a spot that
-// no stage square and no button covers.
+// The screen machine on its own: every case starts from the game as
+// start-up leaves it, on the given screen with nothing requested and no
+// input held. The pointer rests on a spot that no stage square and no
+// button covers.
 class ScreenMachine : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        initStages();
-        createWorld();
-    }
-    static void TearDownTestSuite() { destroyWorld(); }
+    void TearDown() override { destroyWorld(); }
 
     void start(ScreenMode mode)
     {
+        freshGame();
         gScreenMode = mode;
-        gPendingScreenMode = -1;
-        gScreenTime = 0;
-        gQuit = false;
-        clearInputFlags();
         gMouseX = 5.0f;
         gMouseY = 5.0f;
-        gRandomLevelRequested = false;
     }
 
     // One frame as the loop runs it, on a clock that moves by the given

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/sparks.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
@@ -16,9 +18,7 @@ class TriangleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initStages();
-        gRandomLevelRequested = false;
-        gVehicle = new Vehicle;
+        freshGame();
         set = new TriangleSet;
         for (int i = 0; i < kTriangleSlots; i++) set->slots[i] = Triangle();
         set->remaining = set->total = 0;
@@ -26,8 +26,7 @@ protected:
     void TearDown() override
     {
         delete set;
-        delete gVehicle;
-        gVehicle = nullptr;
+        destroyWorld();
     }
 
     TriangleSet* set = nullptr;

@@ -2,6 +2,8 @@
 
 #include "services/input.h"
 #include "app/screens.h"
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/triangles.h"
 #include "menu/stages.h"
 
@@ -9,14 +11,8 @@ namespace {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        initStages();
-        clearInputFlags();
-        gRandomLevelRequested = false;
-        gPlayingRandomLevel = false;
-        gPendingScreenMode = -1;
-    }
+    void SetUp() override { freshGame(); }
+    void TearDown() override { destroyWorld(); }
 };
 
 TEST_F(MenuTest, StageTable)
@@ -117,8 +113,7 @@ TEST_F(MenuTest, PointerSquareEdges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        initStages();
-        gPendingScreenMode = -1;
+        freshGame();
         gMouseLeft = true;
         updateMenuPointer(s.x + c.dx, s.y + c.dy);
         EXPECT_EQ(gSelectedStage, c.inside ? stage : 0);
@@ -148,8 +143,7 @@ TEST_F(MenuTest, RandomLevelButtonBounds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        gRandomLevelRequested = false;
-        gPendingScreenMode = -1;
+        freshGame();
         gMouseLeft = true;
         updateMenuPointer(c.x, c.y);
         EXPECT_EQ(gRandomLevelRequested, c.inside);
@@ -183,7 +177,7 @@ TEST_F(MenuTest, HeldButtonOutsideEverythingDoesNothing)
 TEST_F(MenuTest, BestResultNeverGoesDown)
 {
     gSelectedStage = 4;
-    gTriangles = new TriangleSet;
+    resetGame(NewLevel);
     ASSERT_EQ(gTriangles->total, 5);
     const struct {
         int remaining, stored, best;
@@ -201,21 +195,17 @@ TEST_F(MenuTest, BestResultNeverGoesDown)
     leaveToMenu();
     EXPECT_EQ(gStages[4].bestCollected, 4);
     EXPECT_EQ(gPendingScreenMode, Menu);
-    delete gTriangles;
-    gTriangles = nullptr;
 }
 
 TEST_F(MenuTest, RandomLevelRecordsNothing)
 {
     gRandomLevelRequested = true;
-    gTriangles = new TriangleSet;
+    resetGame(NewLevel);
     ASSERT_TRUE(gPlayingRandomLevel);
     gTriangles->remaining = 0;
     leaveToMenu();
     for (int i = 0; i < kStageCount; i++) EXPECT_EQ(gStages[i].bestCollected, 0);
     EXPECT_EQ(gPendingScreenMode, Menu);
-    delete gTriangles;
-    gTriangles = nullptr;
 }
 
 }  // namespace

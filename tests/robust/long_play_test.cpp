@@ -30,6 +30,7 @@
 #include "game/triangles.h"
 #include "game/vehicle.h"
 #include "menu/stages.h"
+#include "fresh_game.h"
 
 namespace {
 
@@ -146,13 +147,7 @@ protected:
     void SetUp() override
     {
         gSoundBank = new SoundBank();   // never loaded: every sound is silent
-        initStages();
-        createWorld();
-        clearInputFlags();
-        gScreenMode = Title;
-        gPendingScreenMode = -1;
-        gScreenTime = 0;
-        gQuit = false;
+        freshGame();
     }
 
     void TearDown() override

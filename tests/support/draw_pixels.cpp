@@ -14,6 +14,7 @@
 #include "game/triangles.h"
 #include "geom/view.h"
 #include "menu/stages.h"
+#include "fresh_game.h"
 #include "xvfb.h"
 
 const int kWidth = kScreenWidth;
@@ -176,10 +177,8 @@ void expectColour(const Rgb& got, int r, int g, int b, int tolerance)
 
 void DrawTest::SetUp()
 {
-    initStages();
-    resetGame(NewLevel);
+    freshGame();
     gPhase = Build;
-    gNowTicks = 0;
     gCamera->position = Vec2(kFarAway, kFarAway);
     clearTriangles();
     beginFrame();
