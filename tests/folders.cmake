@@ -33,13 +33,16 @@ function(add_kit_tests folder target kind)
 endfunction()
 
 # The drawing tests of the game and the menu share one 800 x 600 GL window
-# on a private display, opened by the program's own main.
+# on a private display, the kit's drawing window, opened by the main of
+# draw_main.
 add_library(draw_support STATIC support/draw_pixels.cpp)
 target_link_libraries(draw_support PUBLIC test_support glidonaut_core GTest::gtest)
+add_library(draw_main STATIC support/draw_main.cpp)
+target_link_libraries(draw_main PUBLIC test_support GTest::gtest)
 
 function(add_pixel_tests folder target)
     add_executable(${target} ${ARGN})
-    target_link_libraries(${target} PRIVATE draw_support)
+    target_link_libraries(${target} PRIVATE draw_support draw_main)
     gtest_discover_tests(${target}
         TEST_PREFIX "${folder}."
         DISCOVERY_TIMEOUT 60

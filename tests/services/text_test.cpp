@@ -5,34 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "drawing_window.h"
 #include "font_setup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
 #include "platform/glyphs.h"
-#include "xvfb.h"
 
 namespace {
 
 // A real game window with the fixed GL state, the 2D overlay and the two
-// fonts, as the game's own start-up leaves them.
+// fonts, as the game's own start-up leaves them: a drawing window of its
+// own for each case.
 class BitmapText : public ::testing::Test {
 protected:
-    XvfbDisplay display;
+    DrawingWindow window;
 
     void SetUp() override
     {
-        ASSERT_TRUE(display.start());
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        startUp(false);
+        ASSERT_TRUE(window.open());
         glDisable(GL_TEXTURE_2D);
     }
 
-    void TearDown() override
-    {
-        shutDown();
-        display.stop();
-    }
+    void TearDown() override { window.close(); }
 
     std::vector<unsigned char> picture()
     {

@@ -1,12 +1,10 @@
 #include "draw_pixels.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
 #include "app/screens.h"
-#include "app/startup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
 #include "game/camera.h"
@@ -15,37 +13,9 @@
 #include "geom/view.h"
 #include "menu/stages.h"
 #include "fresh_game.h"
-#include "xvfb.h"
 
 const int kWidth = kScreenWidth;
 const int kHeight = kScreenHeight;
-
-// One private display and one game window for the whole test process,
-// brought up by the game's own start-up; the sounds stay silent.
-class DrawEnvironment : public ::testing::Environment {
-public:
-    XvfbDisplay display;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.start());
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        startUp(false);
-    }
-
-    void TearDown() override
-    {
-        shutDown();
-        display.stop();
-    }
-};
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new DrawEnvironment);
-    return RUN_ALL_TESTS();
-}
 
 void Frame::grab()
 {
