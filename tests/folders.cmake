@@ -127,3 +127,7 @@ target_link_libraries(tools_font_tests PRIVATE face_render)
 target_compile_definitions(tools_font_tests PRIVATE
     GLIDONAUT_RENDER_GLYPHS="$<TARGET_FILE:render_glyphs>")
 add_dependencies(tools_font_tests render_glyphs)
+
+# tests/support: the kit's fresh game against the game's own start-up, in
+# the kit's drawing window.
+add_kit_tests(support support_tests pixels support/fresh_game_test.cpp)
