@@ -93,7 +93,7 @@ add_logic_tests(platform platform_tests
     platform/sdl/icon_test.cpp
     platform/linux/renderer_setup_test.cpp)
 add_kit_tests(platform platform_dialog_tests window
-    platform/linux/dialog_test.cpp
+    platform/linux/question_test.cpp
     platform/linux/dialog_draw_test.cpp)
 
 # The GNU C library's sequence that the browser and Windows draw from, and
