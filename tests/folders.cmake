@@ -1,6 +1,6 @@
 # The tests of each source folder live in the tests folder of the same name
 # (tests/game holds the tests of src/game, and so on), one file per source
-# file. Their CTest names start with the folder ("game.Camera.GlideEases...")
+# file. Their CTest names start with the folder ("game.CameraTest.GlideEases...")
 # and they carry the folder as a label, so `ctest -L game` runs them all.
 # A second label tells the kind: "logic" runs headless, "pixels" draws into
 # a real GL window on a private display and reads the pixels back, "window"

@@ -29,7 +29,7 @@ add_dependencies(web_tests picture_check picture_check_textless)
 # The native pictures are drawn once, before the scenes that compare with
 # them. Each test starts a browser of its own.
 gtest_discover_tests(web_tests
-    TEST_FILTER "WebNativePictures.*"
+    TEST_FILTER "ScenesNativePictures.*"
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web FIXTURES_SETUP web_native_pictures)
@@ -39,7 +39,7 @@ gtest_discover_tests(web_tests
     TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web FIXTURES_REQUIRED web_native_pictures)
 gtest_discover_tests(web_tests
-    TEST_FILTER "-WebNativePictures.*:EveryScene/*"
+    TEST_FILTER "-ScenesNativePictures.*:EveryScene/*"
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "web."
     PROPERTIES TIMEOUT 600 LABELS web)

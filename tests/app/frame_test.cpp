@@ -12,7 +12,7 @@ namespace {
 // with nothing drawn and no events: fifty frames take at least fifty times
 // 6 ms, by a clock of the test's own (less the one millisecond that the
 // tick counter may lag behind at the first start).
-TEST(PlayerFrame, KeepsFrameStartsSixMsApart)
+TEST(FrameTest, KeepsFrameStartsSixMsApart)
 {
     FrameSteps steps = kPlayerFrame;
     steps.draw = nullptr;

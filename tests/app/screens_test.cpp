@@ -13,7 +13,7 @@ namespace {
 // start-up leaves it, on the given screen with nothing requested and no
 // input held. The pointer rests on a spot that no stage square and no
 // button covers.
-class ScreenMachine : public ::testing::Test {
+class ScreensTest : public ::testing::Test {
 protected:
     void TearDown() override { destroyWorld(); }
 
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ScreenMachine, TitleFadeRisesInAStraightLineAndHoldsAtOne)
+TEST_F(ScreensTest, TitleFadeRisesInAStraightLineAndHoldsAtOne)
 {
     const struct {
         int time;
@@ -52,7 +52,7 @@ TEST_F(ScreenMachine, TitleFadeRisesInAStraightLineAndHoldsAtOne)
     }
 }
 
-TEST_F(ScreenMachine, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
+TEST_F(ScreensTest, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
 {
     EXPECT_FLOAT_EQ(exitFadeValue(0), 1.0f);
     EXPECT_FLOAT_EQ(exitFadeValue(150), 0.75f);
@@ -66,7 +66,7 @@ TEST_F(ScreenMachine, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
     EXPECT_EQ(exitFadeValue(100000), 0.0f);
 }
 
-TEST_F(ScreenMachine, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
+TEST_F(ScreensTest, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
 {
     start(Title);
     frame(350);
@@ -90,7 +90,7 @@ TEST_F(ScreenMachine, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
     EXPECT_EQ(gScreenTime, 0);
 }
 
-TEST_F(ScreenMachine, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
+TEST_F(ScreensTest, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
 {
     start(Exiting);
     frame(250);
@@ -103,7 +103,7 @@ TEST_F(ScreenMachine, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
     EXPECT_EQ(gPendingScreenMode, -1);
 }
 
-TEST_F(ScreenMachine, MenuKeysChooseTheNextScreen)
+TEST_F(ScreensTest, MenuKeysChooseTheNextScreen)
 {
     const struct {
         const char* name;
@@ -136,7 +136,7 @@ TEST_F(ScreenMachine, MenuKeysChooseTheNextScreen)
     }
 }
 
-TEST_F(ScreenMachine, MenuWithoutInputStays)
+TEST_F(ScreensTest, MenuWithoutInputStays)
 {
     start(Menu);
     frame(10);
@@ -144,7 +144,7 @@ TEST_F(ScreenMachine, MenuWithoutInputStays)
     EXPECT_EQ(gPendingScreenMode, -1);
 }
 
-TEST_F(ScreenMachine, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
+TEST_F(ScreensTest, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
 {
     start(Title);
     gKeySpace = true;
@@ -155,7 +155,7 @@ TEST_F(ScreenMachine, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
     EXPECT_EQ(gScreenMode, Game);
 }
 
-TEST_F(ScreenMachine, ALaterRequestReplacesAnEarlierOne)
+TEST_F(ScreensTest, ALaterRequestReplacesAnEarlierOne)
 {
     start(Menu);
     requestScreenMode(Exiting);
@@ -173,7 +173,7 @@ TEST_F(ScreenMachine, ALaterRequestReplacesAnEarlierOne)
     EXPECT_TRUE(gRandomLevelRequested);
 }
 
-TEST_F(ScreenMachine, SwitchingToTheCurrentScreenStartsItAgain)
+TEST_F(ScreensTest, SwitchingToTheCurrentScreenStartsItAgain)
 {
     start(Title);
     frame(400);
@@ -189,7 +189,7 @@ TEST_F(ScreenMachine, SwitchingToTheCurrentScreenStartsItAgain)
     EXPECT_EQ(gPhase, Intro);
 }
 
-TEST_F(ScreenMachine, NothingRequestedChangesNothing)
+TEST_F(ScreensTest, NothingRequestedChangesNothing)
 {
     start(Exiting);
     gScreenTime = 123;

@@ -175,7 +175,7 @@ public:
     float distance;
 };
 
-TEST(SegmentDistance, NearestFeatures)
+TEST(TrackSegmentDistance, NearestFeatures)
 {
     const SegmentCase cases[] = {
         {"perpendicular through the first end", Vec2(0, 0), Vec2(10, 0), Vec2(0, 5), FirstEnd, 5},

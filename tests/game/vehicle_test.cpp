@@ -40,7 +40,7 @@ protected:
     Vehicle vehicle;
 };
 
-TEST(SubstepCount, OneProbeMoreThanWholeRadii)
+TEST(VehicleSubstepCount, OneProbeMoreThanWholeRadii)
 {
     const struct {
         float move;

@@ -9,13 +9,13 @@
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class StagesTest : public ::testing::Test {
 protected:
     void SetUp() override { freshGame(); }
     void TearDown() override { destroyWorld(); }
 };
 
-TEST_F(MenuTest, StageTable)
+TEST_F(StagesTest, StageTable)
 {
     const struct {
         int x, y, count;
@@ -41,7 +41,7 @@ TEST_F(MenuTest, StageTable)
     EXPECT_EQ(gStageFlashTimer, -10);
 }
 
-TEST_F(MenuTest, ArrowKeysWrapAround)
+TEST_F(StagesTest, ArrowKeysWrapAround)
 {
     const struct {
         int from;
@@ -65,7 +65,7 @@ TEST_F(MenuTest, ArrowKeysWrapAround)
     }
 }
 
-TEST_F(MenuTest, RestartKeyAsksForARandomLevel)
+TEST_F(StagesTest, RestartKeyAsksForARandomLevel)
 {
     gSelectedStage = 6;
     gKeyR = true;
@@ -77,7 +77,7 @@ TEST_F(MenuTest, RestartKeyAsksForARandomLevel)
 
 // The pointer flashes the stage it selects; its highlight stands while it
 // stays selected and runs down once another stage is chosen.
-TEST_F(MenuTest, PointerSelectsAndTimersRunDown)
+TEST_F(StagesTest, PointerSelectsAndTimersRunDown)
 {
     const StageRecord& s = gStages[4];
     updateMenuPointer(s.x + 20, s.y + 20);
@@ -101,7 +101,7 @@ TEST_F(MenuTest, PointerSelectsAndTimersRunDown)
     EXPECT_EQ(gStages[0].highlightTimer, -1);
 }
 
-TEST_F(MenuTest, PointerSquareEdges)
+TEST_F(StagesTest, PointerSquareEdges)
 {
     const int stage = 7;
     const StageRecord s = gStages[stage];
@@ -122,7 +122,7 @@ TEST_F(MenuTest, PointerSquareEdges)
     }
 }
 
-TEST_F(MenuTest, PointingAtTheSelectedStageKeepsTheTimers)
+TEST_F(StagesTest, PointingAtTheSelectedStageKeepsTheTimers)
 {
     gStages[0].highlightTimer = 120;
     gMouseRight = true;
@@ -132,7 +132,7 @@ TEST_F(MenuTest, PointingAtTheSelectedStageKeepsTheTimers)
     EXPECT_EQ(gPendingScreenMode, Game);
 }
 
-TEST_F(MenuTest, RandomLevelButtonBounds)
+TEST_F(StagesTest, RandomLevelButtonBounds)
 {
     const struct {
         int x, y;
@@ -158,7 +158,7 @@ TEST_F(MenuTest, RandomLevelButtonBounds)
     }
 }
 
-TEST_F(MenuTest, HeldButtonOutsideEverythingDoesNothing)
+TEST_F(StagesTest, HeldButtonOutsideEverythingDoesNothing)
 {
     gSelectedStage = 2;
     gMouseLeft = gMouseRight = true;
@@ -174,7 +174,7 @@ TEST_F(MenuTest, HeldButtonOutsideEverythingDoesNothing)
 
 // The recorded result of an attempt is the triangles it collected; a best
 // result never goes down.
-TEST_F(MenuTest, BestResultNeverGoesDown)
+TEST_F(StagesTest, BestResultNeverGoesDown)
 {
     gSelectedStage = 4;
     resetGame(NewLevel);
@@ -197,7 +197,7 @@ TEST_F(MenuTest, BestResultNeverGoesDown)
     EXPECT_EQ(gPendingScreenMode, Menu);
 }
 
-TEST_F(MenuTest, RandomLevelRecordsNothing)
+TEST_F(StagesTest, RandomLevelRecordsNothing)
 {
     gRandomLevelRequested = true;
     resetGame(NewLevel);

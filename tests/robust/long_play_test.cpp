@@ -142,7 +142,7 @@ public:
     }
 };
 
-class LongPlay : public ::testing::Test {
+class LongPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -202,7 +202,7 @@ void checkWorld(const int (&bestBefore)[kStageCount])
     }
 }
 
-TEST_F(LongPlay, RandomPlayKeepsTheWorldSoundAndTheMemoryFlat)
+TEST_F(LongPlayTest, RandomPlayKeepsTheWorldSoundAndTheMemoryFlat)
 {
     unsigned long seed = envNumber("GLIDONAUT_PLAY_SEED", std::random_device()());
     long frames = (long)envNumber("GLIDONAUT_PLAY_FRAMES", 500000);
