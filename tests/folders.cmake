@@ -33,8 +33,8 @@ function(add_kit_tests folder target kind)
 endfunction()
 
 # The drawing tests of the game and the menu share one 800 x 600 GL window
-# on a private display, the kit's drawing window, opened by the main of
-# draw_main.
+# on a private display: the kit's drawing window, which the main of
+# draw_main opens before the first test and closes after the last.
 add_library(draw_support STATIC support/draw_pixels.cpp)
 target_link_libraries(draw_support PUBLIC test_support glidonaut_core GTest::gtest)
 add_library(draw_main STATIC support/draw_main.cpp)

@@ -1,5 +1,6 @@
 #include "fresh_game.h"
 
+#include "app/screens.h"
 #include "app/startup.h"
 #include "game/controller.h"
 #include "geom/view.h"
@@ -24,6 +25,7 @@ void freshGame()
     gPendingScreenMode = -1;
     gScreenTime = 0;
     gQuit = false;
+    showCurrentScreen();
 
     gScreenWidth = kScreenWidth;
     gScreenHeight = kScreenHeight;
