@@ -150,16 +150,16 @@ function(glidonaut_test target)
         message(FATAL_ERROR "glidonaut_test(${target}): only a logic program goes WITHOUT_CORE")
     endif()
 
-    # A logic program links the game's core and needs no display (the font
-    # tests take the kit's private font set-ups from their LIBRARIES); every
-    # other kind needs the test kit's display, processes and input. A
-    # desktop test runs the built game.
+    # A logic program links the game's core and the kit's freshGame(), and
+    # needs no display (the font tests take the kit's private font set-ups
+    # from their LIBRARIES); every other kind needs the test kit's display,
+    # processes and input. A desktop test runs the built game.
     add_executable(${target} ${arg_SOURCES})
     target_link_libraries(${target} PRIVATE test_paths ${arg_LIBRARIES})
     if(NOT arg_KIND STREQUAL "logic")
         target_link_libraries(${target} PRIVATE test_support)
     elseif(NOT arg_WITHOUT_CORE)
-        target_link_libraries(${target} PRIVATE glidonaut_core)
+        target_link_libraries(${target} PRIVATE test_kit_core glidonaut_core)
     endif()
     if(arg_OWN_MAIN)
         target_link_libraries(${target} PRIVATE GTest::gtest)

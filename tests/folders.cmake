@@ -1,13 +1,16 @@
 # The tests of each source folder live in the tests folder of the same name
 # (tests/game holds the tests of src/game, and so on), one file per source
-# file. Their CTest names start with the folder ("game.Camera.GlideEases...")
+# file. Their CTest names start with the folder ("game.CameraTest.GlideEases...")
 # and they carry the folder as a label, so `ctest -L game/` runs them all,
 # beside their kind (tests/declare.cmake).
 
 # The drawing tests of the game and the menu share one 800 x 600 GL window
-# on a private display, opened by the program's own main.
+# on a private display: the kit's drawing window, which the main of
+# draw_main opens before the first test and closes after the last.
 add_library(draw_support STATIC support/draw_pixels.cpp)
 target_link_libraries(draw_support PUBLIC test_support glidonaut_core GTest::gtest)
+add_library(draw_main STATIC support/draw_main.cpp)
+target_link_libraries(draw_main PUBLIC test_support GTest::gtest)
 
 # src/app: the screens and their switch, the frame.
 glidonaut_test(app_tests FOLDER app KIND logic
@@ -22,7 +25,7 @@ glidonaut_test(game_tests FOLDER game KIND logic SOURCES
     game/sparks_test.cpp
     game/controller_test.cpp)
 glidonaut_test(game_pixel_tests FOLDER game KIND pixels OWN_MAIN
-    LIBRARIES draw_support
+    LIBRARIES draw_support draw_main
     SOURCES
     game/track_draw_test.cpp
     game/sparks_draw_test.cpp
@@ -32,13 +35,13 @@ glidonaut_test(game_pixel_tests FOLDER game KIND pixels OWN_MAIN
 glidonaut_test(geom_tests FOLDER geom KIND logic
     SOURCES geom/vec2_test.cpp geom/view_test.cpp)
 glidonaut_test(geom_pixel_tests FOLDER geom KIND pixels OWN_MAIN
-    LIBRARIES draw_support
+    LIBRARIES draw_support draw_main
     SOURCES geom/grid_test.cpp)
 
 # src/menu: the stage table, the menu's rules and the menu screen.
 glidonaut_test(menu_tests FOLDER menu KIND logic SOURCES menu/stages_test.cpp)
 glidonaut_test(menu_pixel_tests FOLDER menu KIND pixels OWN_MAIN
-    LIBRARIES draw_support
+    LIBRARIES draw_support draw_main
     SOURCES menu/menu_draw_test.cpp)
 
 # src/services: frame clock, input state, sound bank and bitmap text.
@@ -58,7 +61,7 @@ glidonaut_test(platform_tests FOLDER platform KIND logic SOURCES
     platform/sdl/icon_test.cpp
     platform/linux/renderer_setup_test.cpp)
 glidonaut_test(platform_dialog_tests FOLDER platform KIND desktop SOURCES
-    platform/linux/dialog_test.cpp
+    platform/linux/question_test.cpp
     platform/linux/dialog_draw_test.cpp)
 
 # The GNU C library's sequence that the browser and Windows draw from, and
@@ -88,3 +91,8 @@ glidonaut_test(tools_font_tests FOLDER tools KIND logic
     LIBRARIES test_support face_render
     DEPENDS render_glyphs
     SOURCES tools/fonts_test.cpp)
+
+# tests/support: the kit's fresh game against the game's own start-up, in
+# the kit's drawing window.
+glidonaut_test(support_tests FOLDER support KIND pixels
+    SOURCES support/fresh_game_test.cpp)

@@ -14,7 +14,7 @@ target_link_libraries(web_support PRIVATE test_paths)
 # The native pictures are drawn once, before the scenes that compare with
 # them. Each test starts a browser of its own.
 glidonaut_test(web_tests FOLDER web KIND browser TIMEOUT 600
-    SETUP_FIXTURE "WebNativePictures.*" web_native_pictures
+    SETUP_FIXTURE "ScenesNativePictures.*" web_native_pictures
     REQUIRES_FIXTURE "EveryScene/*" web_native_pictures
     LIBRARIES web_support scene_fixtures
     DEPENDS picture_check picture_check_textless

@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/screens.h"
+#include "fresh_game.h"
 
 namespace {
 
@@ -11,15 +12,12 @@ namespace {
 // with nothing drawn and no events: fifty frames take at least fifty times
 // 6 ms, by a clock of the test's own (less the one millisecond that the
 // tick counter may lag behind at the first start).
-TEST(PlayerFrame, KeepsFrameStartsSixMsApart)
+TEST(FrameTest, KeepsFrameStartsSixMsApart)
 {
     FrameSteps steps = kPlayerFrame;
     steps.draw = nullptr;
     steps.poll = nullptr;
-    gScreenMode = Title;
-    gScreenTime = 0;
-    gPendingScreenMode = -1;
-    gQuit = false;
+    freshGame();
 
     const int frames = 50;
     runFrame(steps);

@@ -5,32 +5,24 @@
 #include "app/screens.h"
 #include "game/controller.h"
 #include "menu/stages.h"
+#include "fresh_game.h"
 
 namespace {
 
-// The screen machine on its own: the stage table and a world exist, as
-// they do from start-up on, and every case starts on the given screen with
-// nothing requested and no input held. The pointer rests on a spot that
-// no stage square and no button covers.
-class ScreenMachine : public ::testing::Test {
+// The screen machine on its own: every case starts from the game as
+// start-up leaves it, on the given screen with nothing requested and no
+// input held. The pointer rests on a spot that no stage square and no
+// button covers.
+class ScreensTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        initStages();
-        createWorld();
-    }
-    static void TearDownTestSuite() { destroyWorld(); }
+    void TearDown() override { destroyWorld(); }
 
     void start(ScreenMode mode)
     {
+        freshGame();
         gScreenMode = mode;
-        gPendingScreenMode = -1;
-        gScreenTime = 0;
-        gQuit = false;
-        clearInputFlags();
         gMouseX = 5.0f;
         gMouseY = 5.0f;
-        gRandomLevelRequested = false;
     }
 
     // One frame as the loop runs it, on a clock that moves by the given
@@ -47,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ScreenMachine, TitleFadeRisesInAStraightLineAndHoldsAtOne)
+TEST_F(ScreensTest, TitleFadeRisesInAStraightLineAndHoldsAtOne)
 {
     const struct {
         int time;
@@ -60,7 +52,7 @@ TEST_F(ScreenMachine, TitleFadeRisesInAStraightLineAndHoldsAtOne)
     }
 }
 
-TEST_F(ScreenMachine, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
+TEST_F(ScreensTest, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
 {
     EXPECT_FLOAT_EQ(exitFadeValue(0), 1.0f);
     EXPECT_FLOAT_EQ(exitFadeValue(150), 0.75f);
@@ -74,7 +66,7 @@ TEST_F(ScreenMachine, ExitFadeFallsBelowZeroUntilTheScreenEndsThenIsExactlyZero)
     EXPECT_EQ(exitFadeValue(100000), 0.0f);
 }
 
-TEST_F(ScreenMachine, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
+TEST_F(ScreensTest, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
 {
     start(Title);
     frame(350);
@@ -98,7 +90,7 @@ TEST_F(ScreenMachine, TitleLeadsToMenuOnlyAfterMoreThan700Ms)
     EXPECT_EQ(gScreenTime, 0);
 }
 
-TEST_F(ScreenMachine, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
+TEST_F(ScreensTest, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
 {
     start(Exiting);
     frame(250);
@@ -111,7 +103,7 @@ TEST_F(ScreenMachine, ExitingEndsTheLoopAfterMoreThan500MsWithoutARequest)
     EXPECT_EQ(gPendingScreenMode, -1);
 }
 
-TEST_F(ScreenMachine, MenuKeysChooseTheNextScreen)
+TEST_F(ScreensTest, MenuKeysChooseTheNextScreen)
 {
     const struct {
         const char* name;
@@ -144,7 +136,7 @@ TEST_F(ScreenMachine, MenuKeysChooseTheNextScreen)
     }
 }
 
-TEST_F(ScreenMachine, MenuWithoutInputStays)
+TEST_F(ScreensTest, MenuWithoutInputStays)
 {
     start(Menu);
     frame(10);
@@ -152,7 +144,7 @@ TEST_F(ScreenMachine, MenuWithoutInputStays)
     EXPECT_EQ(gPendingScreenMode, -1);
 }
 
-TEST_F(ScreenMachine, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
+TEST_F(ScreensTest, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
 {
     start(Title);
     gKeySpace = true;
@@ -163,7 +155,7 @@ TEST_F(ScreenMachine, KeyHeldThroughTheTitleActsInTheMenusFirstFrame)
     EXPECT_EQ(gScreenMode, Game);
 }
 
-TEST_F(ScreenMachine, ALaterRequestReplacesAnEarlierOne)
+TEST_F(ScreensTest, ALaterRequestReplacesAnEarlierOne)
 {
     start(Menu);
     requestScreenMode(Exiting);
@@ -181,7 +173,7 @@ TEST_F(ScreenMachine, ALaterRequestReplacesAnEarlierOne)
     EXPECT_TRUE(gRandomLevelRequested);
 }
 
-TEST_F(ScreenMachine, SwitchingToTheCurrentScreenStartsItAgain)
+TEST_F(ScreensTest, SwitchingToTheCurrentScreenStartsItAgain)
 {
     start(Title);
     frame(400);
@@ -197,7 +189,7 @@ TEST_F(ScreenMachine, SwitchingToTheCurrentScreenStartsItAgain)
     EXPECT_EQ(gPhase, Intro);
 }
 
-TEST_F(ScreenMachine, NothingRequestedChangesNothing)
+TEST_F(ScreensTest, NothingRequestedChangesNothing)
 {
     start(Exiting);
     gScreenTime = 123;

@@ -17,7 +17,7 @@ float eased(float progress)
 const Vec2 kStart(-400, -300);
 const Vec2 kGoal(600, 700);
 
-TEST(Camera, NewCameraCentresTheOrigin)
+TEST(CameraTest, NewCameraCentresTheOrigin)
 {
     Camera camera;
     EXPECT_EQ(camera.mode, Follow);
@@ -37,7 +37,7 @@ public:
     int frames;            // updates until the glide has ended
 };
 
-TEST(Camera, GlideEasesToTheTarget)
+TEST(CameraTest, GlideEasesToTheTarget)
 {
     const GlideCase cases[] = {
         {"frames of 10 ms", 10, 35},
@@ -70,7 +70,7 @@ TEST(Camera, GlideEasesToTheTarget)
     }
 }
 
-TEST(Camera, FirstFrameCoversAboutOneFiveHundredth)
+TEST(CameraTest, FirstFrameCoversAboutOneFiveHundredth)
 {
     Camera camera;
     camera.glideTo(kGoal, 350);
@@ -80,7 +80,7 @@ TEST(Camera, FirstFrameCoversAboutOneFiveHundredth)
     EXPECT_NEAR(covered, 1.0f / 500, 0.0001f);
 }
 
-TEST(Camera, GlideInPlaceStaysPut)
+TEST(CameraTest, GlideInPlaceStaysPut)
 {
     Camera camera;
     camera.glideTo(kStart, 350);
@@ -90,7 +90,7 @@ TEST(Camera, GlideInPlaceStaysPut)
     }
 }
 
-TEST(Camera, FollowHasNoLag)
+TEST(CameraTest, FollowHasNoLag)
 {
     Camera camera;
     camera.glideTo(kGoal, 350);
@@ -104,7 +104,7 @@ TEST(Camera, FollowHasNoLag)
 }
 
 // A glide interrupted by another starts from wherever the camera is.
-TEST(Camera, NewGlideStartsWhereTheCameraIs)
+TEST(CameraTest, NewGlideStartsWhereTheCameraIs)
 {
     Camera camera;
     camera.glideTo(kGoal, 350);
@@ -119,7 +119,7 @@ TEST(Camera, NewGlideStartsWhereTheCameraIs)
 }
 
 // A glide given no time cannot divide by it: it ends at once.
-TEST(Camera, GlideWithoutDurationEndsAtOnce)
+TEST(CameraTest, GlideWithoutDurationEndsAtOnce)
 {
     for (float duration : {0.0f, -0.0f, -20.0f}) {
         SCOPED_TRACE(duration);

@@ -4,6 +4,7 @@
 
 #include "services/input.h"
 #include "app/screens.h"
+#include "fresh_game.h"
 #include "game/camera.h"
 #include "game/controller.h"
 #include "game/sparks.h"
@@ -24,13 +25,9 @@ class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initStages();
+        freshGame();
         gSelectedStage = 3;
-        gRandomLevelRequested = false;
-        clearInputFlags();
-        gNowTicks = 0;
-        gPendingScreenMode = -1;
-        createWorld();
+        resetGame(NewLevel);
     }
     void TearDown() override { destroyWorld(); }
 

@@ -16,7 +16,7 @@ void jitterAfterSeed(unsigned seed, Vec2 (&jitter)[10])
     }
 }
 
-TEST(Sparks, NewBurstIsInactive)
+TEST(SparksTest, NewBurstIsInactive)
 {
     SparkBurst burst;
     EXPECT_LT(burst.life, 0.0f);
@@ -28,7 +28,7 @@ TEST(Sparks, NewBurstIsInactive)
     }
 }
 
-TEST(Sparks, SpawnDrawsExactlyTwentyNumbers)
+TEST(SparksTest, SpawnDrawsExactlyTwentyNumbers)
 {
     const struct {
         Vec2 point, direction;
@@ -50,7 +50,7 @@ TEST(Sparks, SpawnDrawsExactlyTwentyNumbers)
     }
 }
 
-TEST(Sparks, OneAdvanceAlongTheDirection)
+TEST(SparksTest, OneAdvanceAlongTheDirection)
 {
     Vec2 jitter[10];
     jitterAfterSeed(99, jitter);
@@ -74,7 +74,7 @@ TEST(Sparks, OneAdvanceAlongTheDirection)
 }
 
 // Any direction is normalised; a zero one leaves the jitter alone.
-TEST(Sparks, DirectionIsNormalised)
+TEST(SparksTest, DirectionIsNormalised)
 {
     Vec2 jitter[10];
     for (Vec2 direction : {Vec2(0, 0), Vec2(0, -250)}) {
@@ -94,7 +94,7 @@ TEST(Sparks, DirectionIsNormalised)
 
 // With 10 ms frames the burst shows the lives 290 down to 0 and ends with
 // the advance after that; a new spawn restarts it.
-TEST(Sparks, LifeRunsOutAndRestarts)
+TEST(SparksTest, LifeRunsOutAndRestarts)
 {
     SparkBurst burst;
     burst.spawn(Vec2(), Vec2(0, 1));

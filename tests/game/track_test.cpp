@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/screens.h"
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/track.h"
 #include "world_checks.h"
 
@@ -11,7 +13,8 @@ namespace {
 
 class TrackTest : public ::testing::Test {
 protected:
-    void SetUp() override { gNowTicks = 0; }
+    void SetUp() override { freshGame(); }
+    void TearDown() override { destroyWorld(); }
     Track track;
 };
 
@@ -172,7 +175,7 @@ public:
     float distance;
 };
 
-TEST(SegmentDistance, NearestFeatures)
+TEST(TrackSegmentDistance, NearestFeatures)
 {
     const SegmentCase cases[] = {
         {"perpendicular through the first end", Vec2(0, 0), Vec2(10, 0), Vec2(0, 5), FirstEnd, 5},

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/sparks.h"
 #include "game/triangles.h"
 #include "game/vehicle.h"
@@ -12,13 +14,11 @@
 namespace {
 
 // A set emptied of its generated level, and a vehicle to touch with.
-class TriangleTest : public ::testing::Test {
+class TrianglesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initStages();
-        gRandomLevelRequested = false;
-        gVehicle = new Vehicle;
+        freshGame();
         set = new TriangleSet;
         for (int i = 0; i < kTriangleSlots; i++) set->slots[i] = Triangle();
         set->remaining = set->total = 0;
@@ -26,14 +26,13 @@ protected:
     void TearDown() override
     {
         delete set;
-        delete gVehicle;
-        gVehicle = nullptr;
+        destroyWorld();
     }
 
     TriangleSet* set = nullptr;
 };
 
-TEST_F(TriangleTest, TouchBoxReachesFurtherLeftAndUp)
+TEST_F(TrianglesTest, TouchBoxReachesFurtherLeftAndUp)
 {
     const float x = 1000, y = 500;
     const struct {
@@ -55,7 +54,7 @@ TEST_F(TriangleTest, TouchBoxReachesFurtherLeftAndUp)
     EXPECT_FALSE(vehicleTouches(vanishing));
 }
 
-TEST_F(TriangleTest, AddFillsTheFirstEmptySlotAndCounts)
+TEST_F(TrianglesTest, AddFillsTheFirstEmptySlotAndCounts)
 {
     ASSERT_TRUE(set->add(makeTriangle(1, 1)));
     ASSERT_TRUE(set->add(makeTriangle(2, 2)));
@@ -69,7 +68,7 @@ TEST_F(TriangleTest, AddFillsTheFirstEmptySlotAndCounts)
     EXPECT_EQ(set->remaining, 3);
 }
 
-TEST_F(TriangleTest, FullSetRefusesAndStaysUnchanged)
+TEST_F(TrianglesTest, FullSetRefusesAndStaysUnchanged)
 {
     for (int i = 0; i < kTriangleSlots; i++) ASSERT_TRUE(set->add(makeTriangle((float)i, 0)));
     set->remaining = 7;
@@ -82,7 +81,7 @@ TEST_F(TriangleTest, FullSetRefusesAndStaysUnchanged)
 
 // Touched in one update of 10 ms frames, a triangle counts in that update
 // and the next 32, and vanishes without being collected a second time.
-TEST_F(TriangleTest, VanishingTriangleCountsUntilItIsGone)
+TEST_F(TrianglesTest, VanishingTriangleCountsUntilItIsGone)
 {
     set->add(makeTriangle(0, 0));
     set->add(makeTriangle(5000, 0));
@@ -106,7 +105,7 @@ TEST_F(TriangleTest, VanishingTriangleCountsUntilItIsGone)
     EXPECT_EQ(set->slots[1].timer, kWaitingTimer);
 }
 
-TEST_F(TriangleTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
+TEST_F(TrianglesTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
 {
     set->add(makeTriangle(0, 0));
     set->add(makeTriangle(5000, 0));
@@ -131,7 +130,7 @@ TEST_F(TriangleTest, RearmBringsEveryTriangleBackAtTheNextUpdate)
 
 // A delta of weeks ends the vanishing without wrapping the timer round to
 // a waiting value; a negative delta is no time at all.
-TEST_F(TriangleTest, HugeDeltasDoNotWrapTheTimer)
+TEST_F(TrianglesTest, HugeDeltasDoNotWrapTheTimer)
 {
     const struct {
         int dt;
@@ -158,7 +157,7 @@ std::vector<Triangle> layoutOf(const TriangleSet& s)
 
 // Each stage seeds the generator itself, so the draws in between (sparks,
 // other levels) do not move its triangles.
-TEST_F(TriangleTest, StageLayoutsAreReproducible)
+TEST_F(TrianglesTest, StageLayoutsAreReproducible)
 {
     for (int stage = 0; stage < kStageCount; stage++) {
         SCOPED_TRACE(stage);
@@ -192,7 +191,7 @@ TEST_F(TriangleTest, StageLayoutsAreReproducible)
 // stage's index plus 44, two draws per triangle, x first: stage 1 is seeded
 // with 44, stage 10 with 53. The positions were worked out by replaying
 // those draws on their own.
-TEST_F(TriangleTest, StageLayoutsFollowTheirSeeds)
+TEST_F(TrianglesTest, StageLayoutsFollowTheirSeeds)
 {
     gSelectedStage = 0;
     TriangleSet first;
@@ -213,7 +212,7 @@ TEST_F(TriangleTest, StageLayoutsFollowTheirSeeds)
 
 // Triangle i lies (i + 1) spacings of 350..549 px to the right and 70 px
 // per triangle lower, within a band of 1200 px.
-TEST_F(TriangleTest, StageTrianglesLieInTheirBands)
+TEST_F(TrianglesTest, StageTrianglesLieInTheirBands)
 {
     for (int stage = 0; stage < kStageCount; stage++) {
         SCOPED_TRACE(stage);
@@ -236,7 +235,7 @@ TEST_F(TriangleTest, StageTrianglesLieInTheirBands)
     }
 }
 
-TEST_F(TriangleTest, RandomLevelHoldsFiveToFourteen)
+TEST_F(TrianglesTest, RandomLevelHoldsFiveToFourteen)
 {
     gSelectedStage = 0;
     gRandomLevelRequested = true;

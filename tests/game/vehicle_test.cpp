@@ -10,6 +10,8 @@
 #include "services/input.h"
 #include "services/sound.h"
 #include "app/screens.h"
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/sparks.h"
 #include "game/track.h"
 #include "game/vehicle.h"
@@ -28,28 +30,17 @@ class VehicleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clearInputFlags();
-        gNowTicks = 0;
-        gTrack = new Track;
-        gTrack->lastIndex = -1;
-        gTrack->addPoint(Vec2(-1000, 0));
-        gTrack->addPoint(Vec2(1000, 0));
-        gSparks = new SparkBurst;
+        freshGame();
+        layTrack(*gTrack, {Vec2(-1000, 0), Vec2(1000, 0)});
     }
-    void TearDown() override
-    {
-        delete gTrack;
-        gTrack = nullptr;
-        delete gSparks;
-        gSparks = nullptr;
-    }
+    void TearDown() override { destroyWorld(); }
 
     bool sparksThrown() const { return gSparks->life == kSparkLife; }
 
     Vehicle vehicle;
 };
 
-TEST(SubstepCount, OneProbeMoreThanWholeRadii)
+TEST(VehicleSubstepCount, OneProbeMoreThanWholeRadii)
 {
     const struct {
         float move;

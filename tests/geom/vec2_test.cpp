@@ -4,7 +4,7 @@
 
 #include "geom/vec2.h"
 
-TEST(Vec2, ArithmeticAndLength)
+TEST(Vec2Test, ArithmeticAndLength)
 {
     Vec2 a(6.0f, -8.0f);
     Vec2 b(1.5f, 2.0f);

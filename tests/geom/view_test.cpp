@@ -5,7 +5,7 @@
 
 #include "geom/view.h"
 
-TEST(View, DefaultRectangleAndTheScreen)
+TEST(ViewTest, DefaultRectangleAndTheScreen)
 {
     ViewRect r;
     EXPECT_EQ(r.x, 0);
@@ -18,7 +18,7 @@ TEST(View, DefaultRectangleAndTheScreen)
 
 // A corner test, not an overlap test: only a corner inside the view, edges
 // included, puts a rectangle on screen.
-TEST(View, IsOnScreenTestsCorners)
+TEST(ViewTest, IsOnScreenTestsCorners)
 {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 
 #include "app/screens.h"
 #include "draw_pixels.h"
+#include "fresh_game.h"
 #include "game/background.h"
 #include "menu/menu_draw.h"
 #include "menu/stages.h"
@@ -51,7 +52,7 @@ TEST_F(MenuDrawTest, StagesGreyWithTheShareCollected)
     };
     for (const StageGreyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        initStages();
+        freshGame();
         gStages[c.stage].bestCollected = c.best;
         beginFrame();
         drawMenu(1.0f);
@@ -65,7 +66,7 @@ TEST_F(MenuDrawTest, EveryStageSitsAtItsCentre)
 {
     for (bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "all complete" : "all unplayed");
-        initStages();
+        freshGame();
         if (complete) completeEveryStage();
         beginFrame();
         drawMenu(1.0f);
@@ -126,7 +127,7 @@ TEST_F(MenuDrawTest, SelectedStagePulsesAndHighlightsShrinkBack)
     };
     for (const PulseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        initStages();
+        freshGame();
         completeEveryStage();
         gSelectedStage = c.selected;
         gNowTicks = c.ticks;
@@ -166,7 +167,7 @@ TEST_F(MenuDrawTest, TriangleRowOfTheSelectedStage)
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        initStages();
+        freshGame();
         gSelectedStage = c.stage;
         gStages[c.stage].bestCollected = c.best;
         gStageFlashTimer = c.flashTimer;
@@ -245,7 +246,7 @@ TEST_F(MenuDrawTest, TotalProgressGrowsWithTheFigure)
     int ends[3];
     for (int step = 0; step < 3; step++) {
         SCOPED_TRACE(step);
-        initStages();
+        freshGame();
         if (step == 1) gStages[7].bestCollected = 8;
         if (step == 2) completeEveryStage();
         beginFrame();

@@ -2,24 +2,20 @@
 
 #include "services/input.h"
 #include "app/screens.h"
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "game/triangles.h"
 #include "menu/stages.h"
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class StagesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        initStages();
-        clearInputFlags();
-        gRandomLevelRequested = false;
-        gPlayingRandomLevel = false;
-        gPendingScreenMode = -1;
-    }
+    void SetUp() override { freshGame(); }
+    void TearDown() override { destroyWorld(); }
 };
 
-TEST_F(MenuTest, StageTable)
+TEST_F(StagesTest, StageTable)
 {
     const struct {
         int x, y, count;
@@ -45,7 +41,7 @@ TEST_F(MenuTest, StageTable)
     EXPECT_EQ(gStageFlashTimer, -10);
 }
 
-TEST_F(MenuTest, ArrowKeysWrapAround)
+TEST_F(StagesTest, ArrowKeysWrapAround)
 {
     const struct {
         int from;
@@ -69,7 +65,7 @@ TEST_F(MenuTest, ArrowKeysWrapAround)
     }
 }
 
-TEST_F(MenuTest, RestartKeyAsksForARandomLevel)
+TEST_F(StagesTest, RestartKeyAsksForARandomLevel)
 {
     gSelectedStage = 6;
     gKeyR = true;
@@ -81,7 +77,7 @@ TEST_F(MenuTest, RestartKeyAsksForARandomLevel)
 
 // The pointer flashes the stage it selects; its highlight stands while it
 // stays selected and runs down once another stage is chosen.
-TEST_F(MenuTest, PointerSelectsAndTimersRunDown)
+TEST_F(StagesTest, PointerSelectsAndTimersRunDown)
 {
     const StageRecord& s = gStages[4];
     updateMenuPointer(s.x + 20, s.y + 20);
@@ -105,7 +101,7 @@ TEST_F(MenuTest, PointerSelectsAndTimersRunDown)
     EXPECT_EQ(gStages[0].highlightTimer, -1);
 }
 
-TEST_F(MenuTest, PointerSquareEdges)
+TEST_F(StagesTest, PointerSquareEdges)
 {
     const int stage = 7;
     const StageRecord s = gStages[stage];
@@ -117,8 +113,7 @@ TEST_F(MenuTest, PointerSquareEdges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        initStages();
-        gPendingScreenMode = -1;
+        freshGame();
         gMouseLeft = true;
         updateMenuPointer(s.x + c.dx, s.y + c.dy);
         EXPECT_EQ(gSelectedStage, c.inside ? stage : 0);
@@ -127,7 +122,7 @@ TEST_F(MenuTest, PointerSquareEdges)
     }
 }
 
-TEST_F(MenuTest, PointingAtTheSelectedStageKeepsTheTimers)
+TEST_F(StagesTest, PointingAtTheSelectedStageKeepsTheTimers)
 {
     gStages[0].highlightTimer = 120;
     gMouseRight = true;
@@ -137,7 +132,7 @@ TEST_F(MenuTest, PointingAtTheSelectedStageKeepsTheTimers)
     EXPECT_EQ(gPendingScreenMode, Game);
 }
 
-TEST_F(MenuTest, RandomLevelButtonBounds)
+TEST_F(StagesTest, RandomLevelButtonBounds)
 {
     const struct {
         int x, y;
@@ -148,8 +143,7 @@ TEST_F(MenuTest, RandomLevelButtonBounds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        gRandomLevelRequested = false;
-        gPendingScreenMode = -1;
+        freshGame();
         gMouseLeft = true;
         updateMenuPointer(c.x, c.y);
         EXPECT_EQ(gRandomLevelRequested, c.inside);
@@ -164,7 +158,7 @@ TEST_F(MenuTest, RandomLevelButtonBounds)
     }
 }
 
-TEST_F(MenuTest, HeldButtonOutsideEverythingDoesNothing)
+TEST_F(StagesTest, HeldButtonOutsideEverythingDoesNothing)
 {
     gSelectedStage = 2;
     gMouseLeft = gMouseRight = true;
@@ -180,10 +174,10 @@ TEST_F(MenuTest, HeldButtonOutsideEverythingDoesNothing)
 
 // The recorded result of an attempt is the triangles it collected; a best
 // result never goes down.
-TEST_F(MenuTest, BestResultNeverGoesDown)
+TEST_F(StagesTest, BestResultNeverGoesDown)
 {
     gSelectedStage = 4;
-    gTriangles = new TriangleSet;
+    resetGame(NewLevel);
     ASSERT_EQ(gTriangles->total, 5);
     const struct {
         int remaining, stored, best;
@@ -201,21 +195,17 @@ TEST_F(MenuTest, BestResultNeverGoesDown)
     leaveToMenu();
     EXPECT_EQ(gStages[4].bestCollected, 4);
     EXPECT_EQ(gPendingScreenMode, Menu);
-    delete gTriangles;
-    gTriangles = nullptr;
 }
 
-TEST_F(MenuTest, RandomLevelRecordsNothing)
+TEST_F(StagesTest, RandomLevelRecordsNothing)
 {
     gRandomLevelRequested = true;
-    gTriangles = new TriangleSet;
+    resetGame(NewLevel);
     ASSERT_TRUE(gPlayingRandomLevel);
     gTriangles->remaining = 0;
     leaveToMenu();
     for (int i = 0; i < kStageCount; i++) EXPECT_EQ(gStages[i].bestCollected, 0);
     EXPECT_EQ(gPendingScreenMode, Menu);
-    delete gTriangles;
-    gTriangles = nullptr;
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ double meanLineRun(const Snapshot& s, int x0, int y0, int x1, int y1, int longes
     return runs > 0 ? double(length) / runs : 0.0;
 }
 
-class FullScreenPicture : public ::testing::TestWithParam<ScreenCase> {
+class FullScreenPictureTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
     XvfbDisplay xvfb;
     ScenePictures window, windowTextless, full, fullTextless;
@@ -187,7 +187,7 @@ bool inside(const Place& p, int sx, int sy)
 // densest track; texts drawn upside down 2.3 % in the introduction.
 const double kMostDifferingShare = 0.015;
 
-TEST_P(FullScreenPicture, LooksLikeTheWindowsPictureScaled)
+TEST_P(FullScreenPictureTest, LooksLikeTheWindowsPictureScaled)
 {
     const ScreenCase& c = GetParam();
     for (const Scene& scene : allScenes()) {
@@ -207,7 +207,7 @@ TEST_P(FullScreenPicture, LooksLikeTheWindowsPictureScaled)
 
 // Whatever the scene, nothing but black around the picture: beside it on
 // the wide screen, above and below it on the tall one.
-TEST_P(FullScreenPicture, BarsAreBlack)
+TEST_P(FullScreenPictureTest, BarsAreBlack)
 {
     const ScreenCase& c = GetParam();
     for (const Scene& scene : allScenes()) {
@@ -234,7 +234,7 @@ TEST_P(FullScreenPicture, BarsAreBlack)
 // 0.85.
 const double kLeastInkCorrelation = 0.85;
 
-TEST_P(FullScreenPicture, TextsStandUprightWhereTheyBelong)
+TEST_P(FullScreenPictureTest, TextsStandUprightWhereTheyBelong)
 {
     const ScreenCase& c = GetParam();
     int judged = 0;
@@ -267,7 +267,7 @@ TEST_P(FullScreenPicture, TextsStandUprightWhereTheyBelong)
 const double kThicknessLow = 0.8, kThicknessHigh = 1.25;
 const long kFewestRuns = 500;
 
-TEST_P(FullScreenPicture, LinesAsThickAsInTheWindowScaled)
+TEST_P(FullScreenPictureTest, LinesAsThickAsInTheWindowScaled)
 {
     int judged = 0;
     for (const Scene& scene : allScenes()) {
@@ -290,7 +290,7 @@ TEST_P(FullScreenPicture, LinesAsThickAsInTheWindowScaled)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, FullScreenPicture,
+    Screens, FullScreenPictureTest,
     ::testing::Values(ScreenCase{"Wide1920x1080", 1920, 1080}, ScreenCase{"Tall1280x1024", 1280, 1024}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 

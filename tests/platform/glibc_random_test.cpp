@@ -9,7 +9,7 @@ namespace {
 // The browser's srand and rand are this sequence; on the desktop it must
 // be the C library's own, draw for draw, for the seeds the game uses (the
 // stage seeds, the clock's) and the edge ones (0 counts as 1).
-TEST(GlibcRandom, IsTheCLibrarySequence)
+TEST(GlibcRandomTest, IsTheCLibrarySequence)
 {
     const unsigned seeds[] = {0u, 1u, 44u, 53u, 1735084800u, 4294967295u};
     for (unsigned seed : seeds) {
@@ -22,7 +22,7 @@ TEST(GlibcRandom, IsTheCLibrarySequence)
     }
 }
 
-TEST(GlibcRandom, UnseededIsSeedOne)
+TEST(GlibcRandomTest, UnseededIsSeedOne)
 {
     GlibcRandom unseeded, one(1);
     for (int i = 0; i < 1000; i++) ASSERT_EQ(unseeded.next(), one.next());

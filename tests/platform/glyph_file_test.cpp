@@ -84,7 +84,7 @@ TEST_F(GlyphFileTest, EachFontReadsBackAsWritten)
 
 // The glyphs built into the game hold its fonts, each glyph hanging
 // in the cell of its font's height, and nothing else.
-TEST(GameGlyphs, HoldTheGamesFonts)
+TEST(GlyphFileInTheGame, HoldTheGamesFonts)
 {
     for (FaceRequest request : {kLargeFace, kSmallFace, kQuestionFace, kQuestionFaceTwice, kQuestionFaceThrice}) {
         SCOPED_TRACE(request.height);
@@ -169,7 +169,7 @@ TEST_F(GlyphFileTest, DamagedFilesAreRefused)
     unlink(damaged.c_str());
 }
 
-TEST(GlyphFile, AMissingFileIsRefused)
+TEST(GlyphFileRead, AMissingFileIsRefused)
 {
     GlyphFont read;
     std::string reason;

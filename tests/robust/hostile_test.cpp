@@ -101,12 +101,12 @@ void PrintTo(const DataCase& c, std::ostream* os)
     *os << c.file << ' ' << c.name;
 }
 
-class DamagedData : public HostileWindowTest, public ::testing::WithParamInterface<DataCase> {};
+class HostileDamagedData : public HostileWindowTest, public ::testing::WithParamInterface<DataCase> {};
 
 // Every damaged file is reported on its own line and skipped; the game
 // reaches its menu and quits normally. A huge but valid icon is no fault:
 // the window gets it, shrunk.
-TEST_P(DamagedData, IsReportedAndTheGameRuns)
+TEST_P(HostileDamagedData, IsReportedAndTheGameRuns)
 {
     const DataCase& c = GetParam();
     startDisplay();
@@ -186,11 +186,11 @@ std::string dataCaseName(const ::testing::TestParamInfo<DataCase>& info)
     return file + info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFile, DamagedData, ::testing::ValuesIn(dataCases()), dataCaseName);
+INSTANTIATE_TEST_SUITE_P(EachFile, HostileDamagedData, ::testing::ValuesIn(dataCases()), dataCaseName);
 
 // A valid picture far too large for an icon: the window system would refuse
 // it as it is, and SDL would then never get through its shutdown.
-INSTANTIATE_TEST_SUITE_P(HugeIcon, DamagedData,
+INSTANTIATE_TEST_SUITE_P(HugeIcon, HostileDamagedData,
                          ::testing::Values(DataCase{kIconFile, Damage::HugeBitmap, "Huge"}),
                          dataCaseName);
 
@@ -209,9 +209,9 @@ void PrintTo(const SoundCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NoSoundDevice : public HostileWindowTest, public ::testing::WithParamInterface<SoundCase> {};
+class HostileNoSoundDevice : public HostileWindowTest, public ::testing::WithParamInterface<SoundCase> {};
 
-TEST_P(NoSoundDevice, TheGameRunsSilently)
+TEST_P(HostileNoSoundDevice, TheGameRunsSilently)
 {
     const SoundCase& c = GetParam();
     launchIn({{"SDL_AUDIODRIVER", c.driver}, {"ALSA_CARD", c.card}, {"SDL_DISKAUDIOFILE", kUnset}},
@@ -233,7 +233,7 @@ TEST_P(NoSoundDevice, TheGameRunsSilently)
 // for a card no machine has, which fills standard error with the library's
 // configuration errors unless they are quieted; the last is no driver at
 // all.
-INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice,
+INSTANTIATE_TEST_SUITE_P(Drivers, HostileNoSoundDevice,
                          ::testing::Values(SoundCase{"DspWithoutDevice", "dsp", kUnset},
                                            SoundCase{"AlsaWithoutCard", "alsa", "glidonaut-none"},
                                            SoundCase{"NoSuchDriver", "nosuchdriver", kUnset}),
@@ -258,9 +258,9 @@ void PrintTo(const DisplayCase& c, std::ostream* os)
         << (c.driver == kUnset ? "unset" : c.driver);
 }
 
-class NoDisplay : public HostileWindowTest, public ::testing::WithParamInterface<DisplayCase> {};
+class HostileNoDisplay : public HostileWindowTest, public ::testing::WithParamInterface<DisplayCase> {};
 
-TEST_P(NoDisplay, EndsWithStatusOneAndTheReason)
+TEST_P(HostileNoDisplay, EndsWithStatusOneAndTheReason)
 {
     const DisplayCase& c = GetParam();
     ASSERT_TRUE(game.makeWorkDir());
@@ -309,7 +309,7 @@ const DisplayCase kDisplayCases[] = {
      "Couldn't initialize SDL: wayland not available"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kDisplayCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileNoDisplay, ::testing::ValuesIn(kDisplayCases),
                          displayCaseName);
 
 // The display going away under a running game (a desktop session ending):
@@ -361,9 +361,9 @@ void PrintTo(Moment m, std::ostream* os)
     *os << kMomentNames[int(m)];
 }
 
-class ClosedWindow : public HostileWindowTest, public ::testing::WithParamInterface<Moment> {};
+class HostileClosedWindow : public HostileWindowTest, public ::testing::WithParamInterface<Moment> {};
 
-TEST_P(ClosedWindow, EndsTheGameCleanly)
+TEST_P(HostileClosedWindow, EndsTheGameCleanly)
 {
     launchIn({}, true);
     ASSERT_FALSE(HasFatalFailure());
@@ -404,7 +404,7 @@ std::string momentName(const ::testing::TestParamInfo<Moment>& info)
     return kMomentNames[int(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ClosedWindow,
+INSTANTIATE_TEST_SUITE_P(EveryScreen, HostileClosedWindow,
                          ::testing::Values(Moment::Title, Moment::Menu, Moment::Intro, Moment::Build,
                                            Moment::Drive, Moment::Exiting),
                          momentName);
@@ -426,9 +426,9 @@ void PrintTo(const StreamCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class UnusualStreams : public HostileWindowTest, public ::testing::WithParamInterface<StreamCase> {};
+class HostileUnusualStreams : public HostileWindowTest, public ::testing::WithParamInterface<StreamCase> {};
 
-TEST_P(UnusualStreams, TheGameRunsAndQuitsNormally)
+TEST_P(HostileUnusualStreams, TheGameRunsAndQuitsNormally)
 {
     const StreamCase& c = GetParam();
     startDisplay();
@@ -453,7 +453,7 @@ const StreamCase kStreamCases[] = {
     {"OutputIntoABrokenPipe", false, OutputTo::BrokenPipe, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusualStreams, ::testing::ValuesIn(kStreamCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HostileUnusualStreams, ::testing::ValuesIn(kStreamCases),
                          [](const ::testing::TestParamInfo<StreamCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -472,9 +472,9 @@ void PrintTo(const StopCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class StopAtTheQuestion : public HostileWindowTest, public ::testing::WithParamInterface<StopCase> {};
+class HostileStopAtTheQuestion : public HostileWindowTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(StopAtTheQuestion, EndsTheProgramAtOnce)
+TEST_P(HostileStopAtTheQuestion, EndsTheProgramAtOnce)
 {
     const StopCase& c = GetParam();
     launchIn({}, true);
@@ -505,7 +505,7 @@ const StopCase kStopCases[] = {
     {"CtrlC", SIGINT, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopAtTheQuestion, ::testing::ValuesIn(kStopCases),
+INSTANTIATE_TEST_SUITE_P(Signals, HostileStopAtTheQuestion, ::testing::ValuesIn(kStopCases),
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -526,7 +526,7 @@ void PrintTo(const PlayingStopCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class StopWhilePlaying : public HostileWindowTest, public ::testing::WithParamInterface<PlayingStopCase> {
+class HostileStopWhilePlaying : public HostileWindowTest, public ::testing::WithParamInterface<PlayingStopCase> {
 protected:
     // Full screen on a screen of twice the picture's size each way, each
     // pixel of the picture is the screen's block of four: the picture is
@@ -570,7 +570,7 @@ protected:
     }
 };
 
-TEST_P(StopWhilePlaying, EndsTheGame)
+TEST_P(HostileStopWhilePlaying, EndsTheGame)
 {
     const PlayingStopCase& c = GetParam();
     ASSERT_TRUE(reach(c.stage)) << "the game did not get to the stage; output:\n" << game.output();
@@ -595,7 +595,7 @@ std::vector<PlayingStopCase> playingStopCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopWhilePlaying, ::testing::ValuesIn(playingStopCases()),
+INSTANTIATE_TEST_SUITE_P(Signals, HostileStopWhilePlaying, ::testing::ValuesIn(playingStopCases()),
                          [](const ::testing::TestParamInfo<PlayingStopCase>& info) {
                              return info.param.name;
                          });
@@ -611,9 +611,9 @@ void PrintTo(Bus b, std::ostream* os)
     *os << (b == Bus::Running ? "Running" : "Startable");
 }
 
-class WithASessionBus : public HostileWindowTest, public ::testing::WithParamInterface<Bus> {};
+class HostileWithASessionBus : public HostileWindowTest, public ::testing::WithParamInterface<Bus> {};
 
-TEST_P(WithASessionBus, NothingIsLeftAfterTheGame)
+TEST_P(HostileWithASessionBus, NothingIsLeftAfterTheGame)
 {
     SessionBus bus;
     EnvChanges env;
@@ -639,7 +639,7 @@ TEST_P(WithASessionBus, NothingIsLeftAfterTheGame)
     expectNothingLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(Buses, WithASessionBus, ::testing::Values(Bus::Running, Bus::Startable),
+INSTANTIATE_TEST_SUITE_P(Buses, HostileWithASessionBus, ::testing::Values(Bus::Running, Bus::Startable),
                          [](const ::testing::TestParamInfo<Bus>& info) {
                              return std::string(info.param == Bus::Running ? "Running"
                                                                            : "Startable");
@@ -670,9 +670,9 @@ void PrintTo(const CacheCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FullShaderCacheDisk : public HostileWindowTest, public ::testing::WithParamInterface<CacheCase> {};
+class HostileFullShaderCacheDisk : public HostileWindowTest, public ::testing::WithParamInterface<CacheCase> {};
 
-TEST_P(FullShaderCacheDisk, TheGamePlaysWithoutTheCache)
+TEST_P(HostileFullShaderCacheDisk, TheGamePlaysWithoutTheCache)
 {
     const CacheCase& c = GetParam();
     if (geteuid() != 0) GTEST_SKIP() << "mounting a full file system for the game needs root";
@@ -710,7 +710,7 @@ const CacheCase kCacheCases[] = {
     {"MesaShaderCacheDir", "MESA_SHADER_CACHE_DIR"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Folders, FullShaderCacheDisk, ::testing::ValuesIn(kCacheCases),
+INSTANTIATE_TEST_SUITE_P(Folders, HostileFullShaderCacheDisk, ::testing::ValuesIn(kCacheCases),
                          [](const ::testing::TestParamInfo<CacheCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -25,7 +25,7 @@ bool executable(const fs::path& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
-class Installed : public HostileWindowTest {
+class InstalledTest : public HostileWindowTest {
 protected:
     fs::path prefix;
 
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(Installed, LaysOutTheFreedesktopFiles)
+TEST_F(InstalledTest, LaysOutTheFreedesktopFiles)
 {
     EXPECT_TRUE(executable(prefix / "bin/glidonaut"));
     for (const char* f : kDataFiles) {
@@ -75,7 +75,7 @@ TEST_F(Installed, LaysOutTheFreedesktopFiles)
 
 // Started from a directory without data/, through the launcher on the
 // PATH as a desktop would, the game loads every file and reaches its menu.
-TEST_F(Installed, LauncherStartsTheGameWithItsData)
+TEST_F(InstalledTest, LauncherStartsTheGameWithItsData)
 {
     fs::path elsewhere = fs::path(game.workDir) / "elsewhere";
     fs::create_directory(elsewhere);

@@ -30,6 +30,7 @@
 #include "game/triangles.h"
 #include "game/vehicle.h"
 #include "menu/stages.h"
+#include "fresh_game.h"
 
 namespace {
 
@@ -141,18 +142,12 @@ public:
     }
 };
 
-class LongPlay : public ::testing::Test {
+class LongPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         gSoundBank = new SoundBank();   // never loaded: every sound is silent
-        initStages();
-        createWorld();
-        clearInputFlags();
-        gScreenMode = Title;
-        gPendingScreenMode = -1;
-        gScreenTime = 0;
-        gQuit = false;
+        freshGame();
     }
 
     void TearDown() override
@@ -207,7 +202,7 @@ void checkWorld(const int (&bestBefore)[kStageCount])
     }
 }
 
-TEST_F(LongPlay, RandomPlayKeepsTheWorldSoundAndTheMemoryFlat)
+TEST_F(LongPlayTest, RandomPlayKeepsTheWorldSoundAndTheMemoryFlat)
 {
     unsigned long seed = envNumber("GLIDONAUT_PLAY_SEED", std::random_device()());
     long frames = (long)envNumber("GLIDONAUT_PLAY_FRAMES", 500000);

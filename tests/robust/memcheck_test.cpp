@@ -75,7 +75,7 @@ std::vector<std::string> errorsInGameCode(const std::string& log, const std::set
     return found;
 }
 
-class Memcheck : public HostileWindowTest {
+class MemcheckTest : public HostileWindowTest {
 protected:
     // What is on the display, for the report of a session that got stuck.
     std::string windowList()
@@ -113,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(Memcheck, ASessionHasNoInvalidAccessInTheGame)
+TEST_F(MemcheckTest, ASessionHasNoInvalidAccessInTheGame)
 {
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());

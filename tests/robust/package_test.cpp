@@ -70,7 +70,7 @@ std::string trim(const std::string& s)
 // package's, each configured in a folder of its own once with every
 // pkg-config file of this machine but the sound server's (which must fail,
 // naming libpulse) and once with all of them (which must succeed).
-TEST(SoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
+TEST(PackageSoundServerCheck, EveryBuildFailsToConfigureWithoutTheSoundServersHeaders)
 {
     fs::path work = fs::temp_directory_path() / ("glidonaut-configure-" + std::to_string(getpid()));
     fs::remove_all(work);
@@ -209,7 +209,7 @@ std::string loadedFrom(const std::string& program, const std::string& library)
     return "(not listed) " + r.output;
 }
 
-class Package : public HostileWindowTest {
+class PackageTest : public HostileWindowTest {
 protected:
     fs::path deb;
     fs::path workDir;
@@ -270,7 +270,7 @@ protected:
 // SDL opens by name (GLX on X11, EGL on Wayland) are named too, since no
 // tool finds them in the program. No font package is: the game's glyphs
 // are compiled in, and neither fontconfig nor FreeType is linked.
-TEST_F(Package, DeclaresTheCompatSdlAndNoFonts)
+TEST_F(PackageTest, DeclaresTheCompatSdlAndNoFonts)
 {
     EXPECT_EQ(field("Package"), kPackage);
     EXPECT_EQ(field("Version"), GLIDONAUT_VERSION);
@@ -298,7 +298,7 @@ TEST_F(Package, DeclaresTheCompatSdlAndNoFonts)
 // Errors and warnings are faults of the package. The one error overridden
 // is the run path, and the overrides file says why; lintian counts it
 // again when asked to show it.
-TEST_F(Package, PassesLintian)
+TEST_F(PackageTest, PassesLintian)
 {
     CommandResult r = runCommand("lintian --pedantic --display-info " + shellQuoted(deb.string()));
     EXPECT_EQ(r.status, 0) << r.output;
@@ -319,7 +319,7 @@ TEST_F(Package, PassesLintian)
 // Exactly the game's files in Debian's layout for games; a stripped program
 // whose run path makes the loader take sdl12-compat; icons that are
 // transparent around the picture; metadata the freedesktop tools accept.
-TEST_F(Package, HoldsTheGameInTheGamesLayout)
+TEST_F(PackageTest, HoldsTheGameInTheGamesLayout)
 {
     std::set<std::string> files, folders;
     listing(files, folders);
@@ -384,7 +384,7 @@ TEST_F(Package, HoldsTheGameInTheGamesLayout)
 // while its package is installed: a run that was killed half way leaves the
 // marker, and the next run purges what it left. A package installed by
 // someone else is left alone.
-class InstalledPackage : public Package {
+class PackageInstalled : public PackageTest {
 protected:
     const fs::path lockPath = "/var/lock/glidonaut-package-test.lock";
     const fs::path markerPath = "/var/lib/glidonaut-package-test.installed";
@@ -419,7 +419,7 @@ protected:
             ASSERT_EQ(left.status, 0) << "cannot purge the copy an earlier run left:\n" << left.output;
         }
         fs::remove(markerPath);
-        Package::SetUp();
+        PackageTest::SetUp();
     }
 
     void install()
@@ -443,7 +443,7 @@ protected:
 
     void TearDown() override
     {
-        Package::TearDown();
+        PackageTest::TearDown();
         if (ours) {
             CommandResult r = purge();
             EXPECT_EQ(r.status, 0) << "the package could not be purged after the test:\n" << r.output;
@@ -452,7 +452,7 @@ protected:
     }
 };
 
-TEST_F(InstalledPackage, RunsFromHomeAndPurgesWithoutATrace)
+TEST_F(PackageInstalled, RunsFromHomeAndPurgesWithoutATrace)
 {
     std::set<std::string> files, folders;
     listing(files, folders);
@@ -595,7 +595,7 @@ const int kPristineCacheDays = 7;   // a cached minimal system is made again aft
 // release's updates come in) and unpacked afresh for every run. The
 // packages apt fetches for the install are kept beside it and offered to
 // the next run, which fetches only what changed in the archive.
-class PristineRoot : public Package {
+class PackagePristineRoot : public PackageTest {
 protected:
     Archive archive;
     fs::path cacheDir = fs::path(GLIDONAUT_BUILD_DIR) / "pristine-root";
@@ -628,7 +628,7 @@ protected:
         cacheLock = open((cacheDir / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         ASSERT_GE(cacheLock, 0);
         ASSERT_EQ(flock(cacheLock, LOCK_EX), 0);
-        Package::SetUp();
+        PackageTest::SetUp();
         if (HasFatalFailure()) return;
         fs::path base = baseSystem();
         if (HasFatalFailure()) return;
@@ -643,7 +643,7 @@ protected:
 
     void TearDown() override
     {
-        Package::TearDown();
+        PackageTest::TearDown();
         // Every mount the system had lived in a mount namespace that ended
         // with its processes, so removing it cannot reach the machine's
         // own files.
@@ -745,7 +745,7 @@ protected:
 // SDL's disk driver since the system has no sound server), the question
 // answered, the menu shown, Escape with status 0, and a purge that leaves
 // none of the package's files.
-TEST_F(PristineRoot, InstallsWithAptAndRunsForAFreshUser)
+TEST_F(PackagePristineRoot, InstallsWithAptAndRunsForAFreshUser)
 {
     std::set<std::string> files, folders;
     listing(files, folders);

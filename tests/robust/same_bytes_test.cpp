@@ -63,7 +63,7 @@ const std::string kSameBytesCheck = std::string(GLIDONAUT_SOURCE_DIR) + "/tests/
 // build the package and the browser game one after the other: the second
 // with another umask and another time zone. The two .deb files and the
 // two web zips must be the same, byte for byte.
-TEST(SameBytes, TwoClonesPackTheSamePackageAndWebZip)
+TEST(SameBytesTest, TwoClonesPackTheSamePackageAndWebZip)
 {
     const fs::path source = GLIDONAUT_SOURCE_DIR;
     const fs::path work = fs::path(GLIDONAUT_BUILD_DIR) / "same-bytes";
@@ -158,7 +158,7 @@ TEST(SameBytes, TwoClonesPackTheSamePackageAndWebZip)
 // scripts/make-assets run afresh into an empty tree makes exactly the
 // committed files: the game's data, the desktop icons and the browser
 // game's app icons, byte for byte, and no file the tree lacks.
-TEST(SameBytes, MakeAssetsRedrawsTheCommittedAssets)
+TEST(SameBytesTest, MakeAssetsRedrawsTheCommittedAssets)
 {
     const fs::path source = GLIDONAUT_SOURCE_DIR;
     const fs::path tree = fs::temp_directory_path() / ("glidonaut-assets-" + std::to_string(getpid()));

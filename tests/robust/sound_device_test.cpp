@@ -194,14 +194,14 @@ protected:
     }
 };
 
-class StuckSoundQuitTest : public StuckSoundTest, public ::testing::WithParamInterface<QuitCase> {};
+class SoundDeviceStuckQuitTest : public StuckSoundTest, public ::testing::WithParamInterface<QuitCase> {};
 
 // With the game on its menu, the device stops: the server is stopped, or
 // the pipe has filled. The game window goes away before the game waits
 // for the device (it is gone by the game's end, which comes only once the
 // game has given the device up), the game ends with status 0 and nothing
 // it started is left.
-TEST_P(StuckSoundQuitTest, QuittingEndsTheGameWithNothingLeft)
+TEST_P(SoundDeviceStuckQuitTest, QuittingEndsTheGameWithNothingLeft)
 {
     const QuitCase& c = GetParam();
     EnvChanges env;
@@ -247,7 +247,7 @@ TEST_P(StuckSoundQuitTest, QuittingEndsTheGameWithNothingLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, StuckSoundQuitTest,
+    Devices, SoundDeviceStuckQuitTest,
     ::testing::Values(QuitCase{"StoppedServerEscape", Device::StoppedServer, Quit::EscapeOnMenu},
                       QuitCase{"StoppedServerClose", Device::StoppedServer, Quit::CloseWindow},
                       QuitCase{"StalledPipeEscape", Device::StalledPipe, Quit::EscapeOnMenu},
@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
 // window comes well before that, the output says why there is no sound,
 // and the game plays and quits as ever. That holds for the start players
 // make, with no driver named, as for the sound server named.
-class StuckSoundStartTest : public StuckSoundTest, public ::testing::WithParamInterface<bool> {};
+class SoundDeviceStuckStartTest : public StuckSoundTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(StuckSoundStartTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
+TEST_P(SoundDeviceStuckStartTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
 {
     startServer();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -289,7 +289,7 @@ TEST_P(StuckSoundStartTest, ServerStoppedBeforeTheStartCostsOnlyTheSound)
     expectNothingLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, StuckSoundStartTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Drivers, SoundDeviceStuckStartTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "PulseAudioNamed" : "DefaultDriver");
                          });

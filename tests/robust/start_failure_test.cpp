@@ -69,7 +69,7 @@ std::string desktopEntry(const std::string& key)
     return "";
 }
 
-class StartFailure : public HostileWindowTest {
+class StartFailureTest : public HostileWindowTest {
 protected:
     // The game started on the display, in a work folder with the data.
     void startGame(const EnvChanges& env, std::vector<std::string> argv = {})
@@ -123,16 +123,16 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 }
 
 // The test itself, and the tools it types with, hold the right key.
-class RefusedDisplay : public StartFailure, public ::testing::WithParamInterface<KeyCase> {
+class StartFailureRefusedDisplay : public StartFailureTest, public ::testing::WithParamInterface<KeyCase> {
 protected:
     void TearDown() override
     {
-        StartFailure::TearDown();
+        StartFailureTest::TearDown();
         unsetenv("XAUTHORITY");
     }
 };
 
-TEST_P(RefusedDisplay, NamesTheServerTheReasonAndTheKey)
+TEST_P(StartFailureRefusedDisplay, NamesTheServerTheReasonAndTheKey)
 {
     const KeyCase& c = GetParam();
     ASSERT_TRUE(game.makeWorkDir());
@@ -180,14 +180,14 @@ const KeyCase kKeyCases[] = {
      "Authorization required, but no authorization protocol specified"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, RefusedDisplay, ::testing::ValuesIn(kKeyCases),
+INSTANTIATE_TEST_SUITE_P(Keys, StartFailureRefusedDisplay, ::testing::ValuesIn(kKeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& info) {
                              return std::string(info.param.name);
                          });
 
 // A display with no server behind it is named as such, with the error of
 // the connection.
-TEST_F(StartFailure, NamesADisplayWithoutServer)
+TEST_F(StartFailureTest, NamesADisplayWithoutServer)
 {
     startGame({{"DISPLAY", ":1999"}, {"WAYLAND_DISPLAY", kUnset}});
     expectEndsWithStatusOne();
@@ -201,7 +201,7 @@ TEST_F(StartFailure, NamesADisplayWithoutServer)
 
 // With four files open at most, neither the question nor the game can
 // reach the display, and both say that the limit is the cause.
-TEST_F(StartFailure, NamesTooFewFileDescriptors)
+TEST_F(StartFailureTest, NamesTooFewFileDescriptors)
 {
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
@@ -219,7 +219,7 @@ TEST_F(StartFailure, NamesTooFewFileDescriptors)
 
 // With five files, the question's window opens, and it keeps its title,
 // by which the player (and a window manager's task list) knows it.
-TEST_F(StartFailure, QuestionKeepsItsTitleWithFiveFiles)
+TEST_F(StartFailureTest, QuestionKeepsItsTitleWithFiveFiles)
 {
     startDisplay();
     ASSERT_FALSE(HasFatalFailure());
@@ -240,7 +240,7 @@ TEST_F(StartFailure, QuestionKeepsItsTitleWithFiveFiles)
 // the game window cannot open (here on a server without OpenGL), the
 // message is shown in a window like the question's, until the player
 // presses OK; the output has it once, as ever.
-TEST_F(StartFailure, ShowsTheMessageWhenNoTerminalReadsIt)
+TEST_F(StartFailureTest, ShowsTheMessageWhenNoTerminalReadsIt)
 {
     ASSERT_TRUE(xvfb.start(1024, 768, {"-extension", "GLX"}));
     ASSERT_TRUE(x.open());
@@ -275,7 +275,7 @@ TEST_F(StartFailure, ShowsTheMessageWhenNoTerminalReadsIt)
 
 // Started from a terminal, the player reads the output there: the game
 // ends by itself, with no window of its message waiting for OK.
-TEST_F(StartFailure, OnlyPrintsTheMessageOnATerminal)
+TEST_F(StartFailureTest, OnlyPrintsTheMessageOnATerminal)
 {
     ASSERT_TRUE(xvfb.start(1024, 768, {"-extension", "GLX"}));
     ASSERT_TRUE(x.open());
@@ -290,7 +290,7 @@ TEST_F(StartFailure, OnlyPrintsTheMessageOnATerminal)
 // records what it was given, since the test has no notification service):
 // under the game's name and icon, as a critical notice, which a desktop
 // keeps on the screen until the player has seen it.
-TEST_F(StartFailure, NotifiesTheDesktopWhenNoWindowCanOpen)
+TEST_F(StartFailureTest, NotifiesTheDesktopWhenNoWindowCanOpen)
 {
     ASSERT_TRUE(game.makeWorkDir());
     fs::path bin = fs::path(game.workDir) / "bin", record = fs::path(game.workDir) / "notice.txt";

@@ -9,7 +9,7 @@ namespace {
 // Frame starts are held at least 6 ms apart: a frame that begins sooner
 // sleeps until the 6 ms are up, however much of them the frame before had
 // already used. Only lower bounds are checked, which hold on any machine.
-TEST(FrameClock, FramesStartAtLeastSixMsApart)
+TEST(ClockTest, FramesStartAtLeastSixMsApart)
 {
     for (int spentMs : {0, 1, 3, 5}) {
         SCOPED_TRACE(spentMs);
@@ -24,7 +24,7 @@ TEST(FrameClock, FramesStartAtLeastSixMsApart)
 
 // The first frame's delta is measured from the reset, and the delta is the
 // time that really went by, not the floor.
-TEST(FrameClock, DeltaIsMeasuredFromTheReset)
+TEST(ClockTest, DeltaIsMeasuredFromTheReset)
 {
     resetFrameClock();
     uint32_t reset = gLastTicks;

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "fresh_game.h"
+#include "game/controller.h"
 #include "services/input.h"
 
 namespace {
@@ -51,12 +53,8 @@ int setFlagCount()
 
 class InputState : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        clearInputFlags();
-        gMouseX = 0.0f;
-        gMouseY = 0.0f;
-    }
+    void SetUp() override { freshGame(); }
+    void TearDown() override { destroyWorld(); }
 };
 
 struct KeyCase {

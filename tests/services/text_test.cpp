@@ -5,34 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "drawing_window.h"
 #include "font_setup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
 #include "platform/glyphs.h"
-#include "xvfb.h"
 
 namespace {
 
 // A real game window with the fixed GL state, the 2D overlay and the two
-// fonts, as the game's own start-up leaves them.
-class BitmapText : public ::testing::Test {
+// fonts, as the game's own start-up leaves them: a drawing window of its
+// own for each case.
+class TextTest : public ::testing::Test {
 protected:
-    XvfbDisplay display;
+    DrawingWindow window;
 
     void SetUp() override
     {
-        ASSERT_TRUE(display.start());
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        startUp(false);
+        ASSERT_TRUE(window.open());
         glDisable(GL_TEXTURE_2D);
     }
 
-    void TearDown() override
-    {
-        shutDown();
-        display.stop();
-    }
+    void TearDown() override { window.close(); }
 
     std::vector<unsigned char> picture()
     {
@@ -99,7 +93,7 @@ GlyphFont loadedFont(const FontRequest& request)
     return font;
 }
 
-TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
+TEST_F(TextTest, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
 {
     GlyphFont font = loadedFont(kLargeFont);
     for (const char* text : kTexts) {
@@ -128,7 +122,7 @@ TEST_F(BitmapText, MeasuredWidthIsTheAdvanceOfTheInkedPixels)
 
 // Every pixel each font puts on the screen is the glyph's own bitmap, at
 // half coverage, hung from the baseline by the glyph's offsets.
-TEST_F(BitmapText, EachGlyphIsDrawnAsItsBitmap)
+TEST_F(TextTest, EachGlyphIsDrawnAsItsBitmap)
 {
     for (const FontRequest& request : {kLargeFont, kSmallFont}) {
         SCOPED_TRACE(request.name);
@@ -157,7 +151,7 @@ TEST_F(BitmapText, EachGlyphIsDrawnAsItsBitmap)
     }
 }
 
-TEST_F(BitmapText, EmptyTextMeasuresZeroAndDrawsNothing)
+TEST_F(TextTest, EmptyTextMeasuresZeroAndDrawsNothing)
 {
     clear();
     EXPECT_EQ(measureTextLarge(""), 0);
@@ -167,7 +161,7 @@ TEST_F(BitmapText, EmptyTextMeasuresZeroAndDrawsNothing)
     EXPECT_EQ(ink().left, -1);
 }
 
-TEST_F(BitmapText, WidthGrowsByEachCharactersAdvance)
+TEST_F(TextTest, WidthGrowsByEachCharactersAdvance)
 {
     EXPECT_EQ(measureTextLarge("AB"), measureTextLarge("A") + measureTextLarge("B"));
     EXPECT_EQ(measureTextLarge("          "), 10 * measureTextLarge(" "));
@@ -176,7 +170,7 @@ TEST_F(BitmapText, WidthGrowsByEachCharactersAdvance)
 
 // A centred text starts at x - width / 2, the halving dropping the
 // remainder; its ink is where the glyphs put it from there, to the pixel.
-TEST_F(BitmapText, CentredTextIsCentredOnItsPoint)
+TEST_F(TextTest, CentredTextIsCentredOnItsPoint)
 {
     GlyphFont font = loadedFont(kLargeFont);
     bool oddWidth = false;
@@ -196,7 +190,7 @@ TEST_F(BitmapText, CentredTextIsCentredOnItsPoint)
     EXPECT_TRUE(oddWidth) << "no text of an odd width: the remainder is never dropped";
 }
 
-TEST_F(BitmapText, TextSitsOnItsBaselineInTheOverlay)
+TEST_F(TextTest, TextSitsOnItsBaselineInTheOverlay)
 {
     clear();
     drawTextLarge("H", 100, 300);
@@ -217,7 +211,7 @@ TEST_F(BitmapText, TextSitsOnItsBaselineInTheOverlay)
     EXPECT_LE(300 - top, 24);
 }
 
-TEST_F(BitmapText, SmallTextIsDrawnSmaller)
+TEST_F(TextTest, SmallTextIsDrawnSmaller)
 {
     clear();
     drawTextSmall("Total Progress", 100, 300);
@@ -231,7 +225,7 @@ TEST_F(BitmapText, SmallTextIsDrawnSmaller)
     EXPECT_LT(small.rows, large.rows);
 }
 
-TEST_F(BitmapText, TextTakesTheCurrentColour)
+TEST_F(TextTest, TextTakesTheCurrentColour)
 {
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(1.0f, 0.0f, 0.0f);
@@ -257,7 +251,7 @@ TEST_F(BitmapText, TextTakesTheCurrentColour)
 // so that a pixel inked twice would show: every pair of characters, each
 // pair a text of its own on a grid whose cells no pair fills, and texts
 // reaching past the edges.
-TEST_F(BitmapText, EachTextLeavesThePixelsOfItsGlyphsOneByOne)
+TEST_F(TextTest, EachTextLeavesThePixelsOfItsGlyphsOneByOne)
 {
     std::vector<std::string> texts;
     for (int a = 32; a < 128; a++)
@@ -285,7 +279,7 @@ TEST_F(BitmapText, EachTextLeavesThePixelsOfItsGlyphsOneByOne)
 }
 
 // The fonts made again, as for a window opened anew, are the same fonts.
-TEST_F(BitmapText, FontsCreatedAgainAreTheSame)
+TEST_F(TextTest, FontsCreatedAgainAreTheSame)
 {
     std::vector<int> widths;
     for (const char* text : kTexts) widths.push_back(measureTextLarge(text));
@@ -302,7 +296,7 @@ TEST_F(BitmapText, FontsCreatedAgainAreTheSame)
 
 // OpenGL drops a text whose start lies outside the view; one that starts
 // inside is cut at the edge.
-TEST_F(BitmapText, TextStartingOutsideTheViewIsNotDrawn)
+TEST_F(TextTest, TextStartingOutsideTheViewIsNotDrawn)
 {
     const struct {
         int x, y;

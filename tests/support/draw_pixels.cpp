@@ -1,12 +1,10 @@
 #include "draw_pixels.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
 #include "app/screens.h"
-#include "app/startup.h"
 #include "services/text.h"
 #include "services/gl_state.h"
 #include "game/camera.h"
@@ -14,37 +12,10 @@
 #include "game/triangles.h"
 #include "geom/view.h"
 #include "menu/stages.h"
-#include "xvfb.h"
+#include "fresh_game.h"
 
 const int kWidth = kScreenWidth;
 const int kHeight = kScreenHeight;
-
-// One private display and one game window for the whole test process,
-// brought up by the game's own start-up; the sounds stay silent.
-class DrawEnvironment : public ::testing::Environment {
-public:
-    XvfbDisplay display;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.start());
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        startUp(false);
-    }
-
-    void TearDown() override
-    {
-        shutDown();
-        display.stop();
-    }
-};
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new DrawEnvironment);
-    return RUN_ALL_TESTS();
-}
 
 void Frame::grab()
 {
@@ -176,10 +147,8 @@ void expectColour(const Rgb& got, int r, int g, int b, int tolerance)
 
 void DrawTest::SetUp()
 {
-    initStages();
-    resetGame(NewLevel);
+    freshGame();
     gPhase = Build;
-    gNowTicks = 0;
     gCamera->position = Vec2(kFarAway, kFarAway);
     clearTriangles();
     beginFrame();

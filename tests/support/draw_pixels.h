@@ -43,10 +43,10 @@ void beginFrame();
 void expectColour(const Rgb& got, int r, int g, int b, int tolerance = 4);
 int toByte(float v);
 
-// Builds the world a drawing case starts from: the stage table, a new
-// level with its new track, vehicle and camera, no triangles, the Build
-// phase and a fixed clock. The camera looks at an empty stretch of the
-// world far from the track, so only what a case places shows up.
+// Builds the world a drawing case starts from: the game as start-up leaves
+// it (a new level on stage 1, the clock at tick 0), in the Build phase with
+// no triangles. The camera looks at an empty stretch of the world far from
+// the track, so only what a case places shows up.
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override;

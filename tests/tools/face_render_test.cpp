@@ -30,7 +30,7 @@ struct FontCase {
 // The two fonts of the game and one stretched request: the face always
 // resolves to some installed face, and every glyph hangs inside the cell
 // of the requested height.
-TEST(GlyphFont, GlyphsFitTheRequestedCell)
+TEST(FaceRenderTest, GlyphsFitTheRequestedCell)
 {
     const FontCase cases[] = {{24, 10, 600}, {12, 6, 400}, {40, 30, 400}};
     for (const FontCase& c : cases) {
@@ -56,7 +56,7 @@ TEST(GlyphFont, GlyphsFitTheRequestedCell)
 }
 
 // Width and height scale apart, as the game asks for narrow letters.
-TEST(GlyphFont, WidthScalesApartFromHeight)
+TEST(FaceRenderTest, WidthScalesApartFromHeight)
 {
     GlyphFont narrow, wide;
     std::string reason;
@@ -71,7 +71,7 @@ TEST(GlyphFont, WidthScalesApartFromHeight)
     EXPECT_NEAR(sum / 26.0, 10.0, 3.0);
 }
 
-TEST(GlyphFont, SemiBoldInksMoreThanNormal)
+TEST(FaceRenderTest, SemiBoldInksMoreThanNormal)
 {
     GlyphFont normal, semiBold;
     std::string reason;
@@ -86,7 +86,7 @@ TEST(GlyphFont, SemiBoldInksMoreThanNormal)
 // height over the face's Windows ascent and descent, the width over its
 // average character width. FreeType unpacks the bits itself here, so a
 // glyph the loader mirrors or shifts shows.
-TEST(GlyphFont, SmallGlyphsAreFreeTypesOwnBitmaps)
+TEST(FaceRenderTest, SmallGlyphsAreFreeTypesOwnBitmaps)
 {
     GlyphFont font;
     std::string reason;

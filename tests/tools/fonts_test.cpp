@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FontMatch : public ::testing::TestWithParam<FontsCase> {
+class FontsTest : public ::testing::TestWithParam<FontsCase> {
 protected:
     MachineFonts machine;
 
@@ -42,7 +42,7 @@ const int kTahomaLargeRoom = 850;   // 24 px high, 10 wide, weight 600 (Tahoma B
 const int kTahomaLabelWidth = 115;
 const char* const kLabel = " Click for [R]andom Level";
 
-TEST_P(FontMatch, FindsTheFaceForTahomaMsAndItsBoldForSemiBold)
+TEST_P(FontsTest, FindsTheFaceForTahomaMsAndItsBoldForSemiBold)
 {
     const FontsCase& c = GetParam();
     GlyphFont small, large;
@@ -58,7 +58,7 @@ TEST_P(FontMatch, FindsTheFaceForTahomaMsAndItsBoldForSemiBold)
 // Whatever the face, the printable characters take about the room Tahoma
 // gives them, so the texts fit where they were laid out; sized by its own
 // average width, of the lower-case kind, DejaVu's would be a third wider.
-TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
+TEST_P(FontsTest, PrintableAsciiTakesTahomasRoom)
 {
     GlyphFont small, large;
     std::string reason;
@@ -78,7 +78,7 @@ TEST_P(FontMatch, PrintableAsciiTakesTahomasRoom)
 // pixels wide, and its label starts at x = 656: whichever face the build
 // rendered, the label's ink stays inside the frame. The title, centred on
 // x = 400, stays well inside the window.
-TEST_P(FontMatch, MenuLabelFitsItsButton)
+TEST_P(FontsTest, MenuLabelFitsItsButton)
 {
     GlyphFont small, large;
     std::string reason;
@@ -98,7 +98,7 @@ TEST_P(FontMatch, MenuLabelFitsItsButton)
 // fonts as the renderer gives them on that machine, and the source
 // beside it holds the file's bytes. On this machine, the machine the game
 // was built on, those are the very bytes compiled into the game.
-TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
+TEST_P(FontsTest, ExportAssetsWritesTheRenderersGlyphs)
 {
     GameProcess tool;
     ASSERT_TRUE(tool.makeWorkDir());
@@ -148,12 +148,12 @@ TEST_P(FontMatch, ExportAssetsWritesTheRenderersGlyphs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, FontMatch, ::testing::ValuesIn(kFontsCases), fontsCaseName);
+INSTANTIATE_TEST_SUITE_P(Machines, FontsTest, ::testing::ValuesIn(kFontsCases), fontsCaseName);
 
 // A build machine with no font at all cannot make the game's glyphs: the
 // build stops at render_glyphs, which names the font it could not find and
 // the packages that bring one, and leaves no glyph source to compile.
-TEST(ExportAssets, WithoutAnyFontTheBuildStopsAndSaysWhatToInstall)
+TEST(FontsRenderGlyphs, WithoutAnyFontTheBuildStopsAndSaysWhatToInstall)
 {
     MachineFonts machine;
     ASSERT_TRUE(machine.use(Fonts::NoFonts));

@@ -67,7 +67,7 @@ void expectTheDesktopsPicture(BrowserPage& page, const DenseScreen& s, const cha
     EXPECT_LE(differing, kMostDifferingPixels) << "browser picture kept as " << kept;
 }
 
-class BrowserScreenPixelsTest : public ::testing::TestWithParam<DenseScreen> {
+class DensityScreenPixelsTest : public ::testing::TestWithParam<DenseScreen> {
 public:
     static std::string desktopFolder(const DenseScreen& s)
     {
@@ -93,7 +93,7 @@ public:
 // and every scene judged is the desktop's picture at that size: no
 // columns of one pixel beside columns of two, no smoothing, the lines as
 // wide and the texts as large as the picture.
-TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
+TEST_P(DensityScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
 {
     const DenseScreen& s = GetParam();
     ASSERT_TRUE(drawDesktopPictures(s)) << "the desktop's full-screen pictures were not drawn";
@@ -128,12 +128,12 @@ TEST_P(BrowserScreenPixelsTest, PictureIsTheDesktopsAtTheScreensSize)
 // A window resized under the page, from smaller than the picture to its
 // size, on a screen of density 2, gets a drawing buffer of its new screen
 // pixels and the picture drawn at that size.
-TEST(BrowserScreenPixels, FollowsAResize)
+TEST(DensityScreenPixels, FollowsAResize)
 {
     const DenseScreen dense = {"Resized", 800, 600, 2.0, false, 1600, 1200};
-    ASSERT_TRUE(BrowserScreenPixelsTest::drawDesktopPictures(dense)) << "the desktop's pictures were not drawn";
+    ASSERT_TRUE(DensityScreenPixelsTest::drawDesktopPictures(dense)) << "the desktop's pictures were not drawn";
     Snapshot desktop;
-    ASSERT_TRUE(desktop.readPpm(BrowserScreenPixelsTest::desktopFolder(dense) + "/menu-results.ppm"));
+    ASSERT_TRUE(desktop.readPpm(DensityScreenPixelsTest::desktopFolder(dense) + "/menu-results.ppm"));
     BrowserPage page;
     ASSERT_TRUE(page.start(kWebFolder)) << page.error;
     ASSERT_TRUE(page.open("index.html?scene=menu-results", {{"width", 640}, {"height", 480}, {"scale", 2}}))
@@ -154,7 +154,7 @@ TEST(BrowserScreenPixels, FollowsAResize)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachScreen, BrowserScreenPixelsTest,
+    EachScreen, DensityScreenPixelsTest,
     ::testing::Values(DenseScreen{"Density2", 800, 600, 2.0, false, 1600, 1200},
                       DenseScreen{"Density2_4", 800, 600, 2.4, false, 1920, 1440},
                       DenseScreen{"SidewaysPhoneDensity2", 844, 390, 2.0, true, 1040, 780},
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class BrowserQuestionDensityTest : public ::testing::TestWithParam<int> {};
+class DensityQuestionTest : public ::testing::TestWithParam<int> {};
 
 // Of the pixels a text inks (darker than the question's grey by some
 // 40 %), the share drawn in a tone between ink and paper: the glyphs'
@@ -190,7 +190,7 @@ double midToneShare(const Snapshot& s)
 // the screen's density (its cell that many times 16 pixels high), in a
 // canvas whose pixels are the screen's, and its ink is solid with thin
 // edges, not a 1x bitmap smoothed up.
-TEST_P(BrowserQuestionDensityTest, TextsAreDrawnAtTheScreensDensity)
+TEST_P(DensityQuestionTest, TextsAreDrawnAtTheScreensDensity)
 {
     int density = GetParam();
     BrowserPage page;
@@ -215,7 +215,7 @@ TEST_P(BrowserQuestionDensityTest, TextsAreDrawnAtTheScreensDensity)
     for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDensity, BrowserQuestionDensityTest, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(EachDensity, DensityQuestionTest, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Density" + std::to_string(info.param);
                          });

@@ -53,7 +53,7 @@ void PrintTo(const Failure& f, std::ostream* out)
     *out << f.name;
 }
 
-class BrowserFailureTest : public ::testing::TestWithParam<Failure> {};
+class PageFailureTest : public ::testing::TestWithParam<Failure> {};
 
 }  // namespace
 
@@ -64,7 +64,7 @@ class BrowserFailureTest : public ::testing::TestWithParam<Failure> {};
 // drawing program that will not build is said as that, not as a missing
 // WebGL. Each is said when it happens, not after a wait; the time is kept
 // as the test's figure.
-TEST_P(BrowserFailureTest, SaysWhyInThePage)
+TEST_P(PageFailureTest, SaysWhyInThePage)
 {
     const Failure& f = GetParam();
     PageCopy copy(kWebFolder, "game", f.leftOut);
@@ -96,7 +96,7 @@ TEST_P(BrowserFailureTest, SaysWhyInThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachFailure, BrowserFailureTest,
+    EachFailure, PageFailureTest,
     ::testing::Values(
         Failure{"OpenedAsAFile", "file", {}, false, "file", {"web server", "make web-run"}},
         Failure{"ModuleMissing", "game/index.html", {"glidonaut.wasm"}, false, "fetch", {"glidonaut.wasm", "404"}},
@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A lost WebGL context in a level: the page says it waits, and once the browser gives the context back the
 // picture is drawn again, the text's bitmaps sent anew, the level as it
 // was (its three pieces placed) and going on: a piece more, then a drive.
-TEST_F(BrowserGameTest, LostPictureComesBackWhereItWas)
+class PageTest : public BrowserGameTest {};
+
+TEST_F(PageTest, LostPictureComesBackWhereItWas)
 {
     ASSERT_TRUE(openAtMenu());
     ASSERT_TRUE(pressUntil("space", looksLikeIntro));
@@ -168,7 +170,7 @@ std::string saidAloud(const char* words)
 // lost for a few seconds, and the end are said in the page's live region.
 // The page's texts take neither a double-click's selection nor a right
 // click's menu.
-TEST_F(BrowserGameTest, ScreenReadersHearTheGameAndItsMessages)
+TEST_F(PageTest, ScreenReadersHearTheGameAndItsMessages)
 {
     ASSERT_TRUE(openAtQuestion());
     ASSERT_TRUE(page.click("#question-title", 2)) << page.error;
@@ -238,7 +240,7 @@ const char* const kCachedWholly =
 // rebuilt page (another index.html, another worker) is what the next visit
 // gets, and its cache replaces the old one. The manifest is found, says
 // full screen and landscape, and its two icons load at their sizes.
-TEST(BrowserOfflineTest, SecondVisitPlaysWithoutTheNetwork)
+TEST(PageOfflineTest, SecondVisitPlaysWithoutTheNetwork)
 {
     PageCopy copy(fs::path(kWebFolder).parent_path() / "web", "games/glidonaut", {});
     fs::path game = copy.root / "games/glidonaut";
@@ -334,7 +336,7 @@ const char* const kBuildB = "(document.querySelector('meta[name=build]') || {}).
 // the version it has, finds the new one and says so in one line; the
 // line's button plays the new one at once, script and all, and so does
 // the next visit; offline that is what plays.
-TEST(BrowserUpdateTest, NextVisitFindsANewVersionOnAStaticHost)
+TEST(PageUpdateTest, NextVisitFindsANewVersionOnAStaticHost)
 {
     PageCopy copy(fs::path(kWebFolder).parent_path() / "web", "games/glidonaut", {});
     fs::path game = copy.root / "games/glidonaut";
@@ -393,7 +395,7 @@ TEST(BrowserUpdateTest, NextVisitFindsANewVersionOnAStaticHost)
 
 // Installed from a sub-path of a host, the app opens at that sub-path, as
 // the browser reads the manifest (its start and its scope), and plays.
-TEST(BrowserInstallTest, AppFromASubPathStartsThere)
+TEST(PageInstallTest, AppFromASubPathStartsThere)
 {
     PageCopy copy(fs::path(kWebFolder).parent_path() / "web", "games/glidonaut", {});
     BrowserPage page;
@@ -423,7 +425,7 @@ TEST(BrowserInstallTest, AppFromASubPathStartsThere)
 // is left to Emscripten's WebGL library, whose functions the script would
 // then carry (a glScissor missing from the layer would be Emscripten's,
 // on a context state the layer does not know).
-TEST(BrowserModuleTest, EveryGlCallIsTheLayersOwn)
+TEST(PageModuleTest, EveryGlCallIsTheLayersOwn)
 {
     const fs::path test(kWebFolder);
     for (const fs::path& folder : {test.parent_path() / "web", test}) {

@@ -34,7 +34,7 @@ void PrintTo(const Answer& answer, std::ostream* out)
     *out << answer.name;
 }
 
-class BrowserQuestionTest : public BrowserGameTest, public ::testing::WithParamInterface<Answer> {};
+class PlayQuestionTest : public BrowserGameTest, public ::testing::WithParamInterface<Answer> {};
 
 }  // namespace
 
@@ -43,7 +43,7 @@ class BrowserQuestionTest : public BrowserGameTest, public ::testing::WithParamI
 // the arrows move the focus, Return and Space answer the focused button,
 // y and n, Escape for No) starts the game, full screen or in an 800 x 600
 // canvas centred on the page. The focus frame follows the focus.
-TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
+TEST_P(PlayQuestionTest, AnswerStartsTheGame)
 {
     const Answer& answer = GetParam();
     ASSERT_TRUE(openAtQuestion());
@@ -96,7 +96,7 @@ TEST_P(BrowserQuestionTest, AnswerStartsTheGame)
     EXPECT_NEAR(top * 2 + height, viewHeight, 2.0) << "not centred down";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAnswer, BrowserQuestionTest,
+INSTANTIATE_TEST_SUITE_P(EachAnswer, PlayQuestionTest,
                          ::testing::Values(Answer{"YesClicked", "#yes", {}, true},
                                            Answer{"NoClicked", "#no", {}, false},
                                            Answer{"EnterPressed", nullptr, {"Return"}, true},
@@ -127,7 +127,7 @@ void PrintTo(const PointerCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class BrowserPointerTest : public BrowserGameTest, public ::testing::WithParamInterface<PointerCase> {
+class PlayPointerTest : public BrowserGameTest, public ::testing::WithParamInterface<PointerCase> {
 protected:
     // The game's animation frames run so far.
     int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
@@ -141,7 +141,7 @@ bool showsStageFive(const Snapshot& s)
     return true;
 }
 
-TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
+TEST_P(PlayPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
 {
     const PointerCase& c = GetParam();
     ASSERT_TRUE(openAtMenu(nlohmann::json::object(), c.fullScreen));
@@ -156,7 +156,7 @@ TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
         }
         ASSERT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(intro);
         // Full screen's Escape is the browser's, which leaves it (see
-        // BrowserEscapeTest); in the window Escape is the game's.
+        // PlayEscapeTest); in the window Escape is the game's.
         if (c.fullScreen) {
             ASSERT_TRUE(page.press("Escape")) << page.error;
             page.eval("document.exitFullscreen().then(() => true)");
@@ -178,7 +178,7 @@ TEST_P(BrowserPointerTest, AClickOnAStageStartsItWithTheGamesButtons)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
+INSTANTIATE_TEST_SUITE_P(EachPlace, PlayPointerTest,
                          ::testing::Values(PointerCase{"LeftInThePage", false, "left", true},
                                            PointerCase{"LeftInFullScreen", true, "left", true},
                                            PointerCase{"RightInFullScreen", true, "right", true},
@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(EachPlace, BrowserPointerTest,
 // the game's glyphs, as the desktop's question draws them, each a picture
 // with ink in place of the page's own text, with nothing said on the
 // console of glyphs that could not load.
-TEST_F(BrowserGameTest, FaviconIsTheGameIconAndTheQuestionHasTheGamesGlyphs)
+class PlayTest : public BrowserGameTest {};
+
+TEST_F(PlayTest, FaviconIsTheGameIconAndTheQuestionHasTheGamesGlyphs)
 {
     ASSERT_TRUE(openAtQuestion());
     nlohmann::json favicon = page.eval(R"((async () => {
@@ -263,7 +265,7 @@ TEST_F(BrowserGameTest, FaviconIsTheGameIconAndTheQuestionHasTheGamesGlyphs)
 // the test throughout and let go one at a time, one before the tab is
 // hidden and one after it is shown again; the tab stays hidden for a
 // second, a good 30 times what the first frame back may count.
-TEST_F(BrowserGameTest, FirstFrameBackFromAHiddenTabGoesOnWhereTheGameWas)
+TEST_F(PlayTest, FirstFrameBackFromAHiddenTabGoesOnWhereTheGameWas)
 {
     ASSERT_TRUE(openAtQuestion());
     page.eval("window.glidonautTestFrames.held = true");
@@ -299,7 +301,7 @@ TEST_F(BrowserGameTest, FirstFrameBackFromAHiddenTabGoesOnWhereTheGameWas)
 // whose first bounce reaches the speakers, Escape back to the menu, Escape
 // to the end. Then the page says the game has ended and that reloading plays
 // again, and nothing of it runs any more; a reload asks the question again.
-TEST_F(BrowserGameTest, StageFromMenuToDriveAndToTheEnd)
+TEST_F(PlayTest, StageFromMenuToDriveAndToTheEnd)
 {
     ASSERT_TRUE(openAtMenu());
     ASSERT_TRUE(pressUntil("Right", [](const Snapshot& s) {
@@ -369,7 +371,7 @@ bool showsStageTwoSelected(const Snapshot& s)
 const char* const kFullScreen = "!!document.fullscreenElement";
 const char* const kNotFullScreen = "!document.fullscreenElement";
 
-class BrowserEscapeTest : public BrowserGameTest {
+class PlayEscapeTest : public BrowserGameTest {
 protected:
     int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
 
@@ -414,7 +416,7 @@ protected:
 // to the menu) nor on the menu (which would end the game, its stage
 // results with it). Out of full screen Escape is the game's again. When
 // the game ends while the page is in full screen, the page leaves it.
-TEST_F(BrowserEscapeTest, InFullScreenEscapeOnlyLeavesIt)
+TEST_F(PlayEscapeTest, InFullScreenEscapeOnlyLeavesIt)
 {
     ASSERT_TRUE(openAtMenu(nlohmann::json::object(), true));
     ASSERT_TRUE(pressUntil("Right", showsStageTwoSelected)) << "Right did not select stage 2";
@@ -446,7 +448,7 @@ TEST_F(BrowserEscapeTest, InFullScreenEscapeOnlyLeavesIt)
 // empty folder and served from there, it plays to the menu. It is the game
 // only: the test copy's fixed scenes and timed frames are not in it, so an
 // address that asks for them gets the game's question as any other.
-TEST(BrowserZipTest, PlaysFromAnEmptyFolder)
+TEST(PlayZipTest, PlaysFromAnEmptyFolder)
 {
     fs::path zip = fs::path(kWebFolder).parent_path() / "glidonaut-web.zip";
     ASSERT_TRUE(fs::exists(zip)) << "no " << zip << ": run make web";

@@ -44,7 +44,7 @@ std::vector<std::string> sceneNames()
 }  // namespace
 
 // Run first, as the other tests' fixture: the native pictures.
-TEST(WebNativePictures, DrawnUnderXvfb)
+TEST(ScenesNativePictures, DrawnUnderXvfb)
 {
     XvfbDisplay xvfb;
     ASSERT_TRUE(xvfb.start());
@@ -55,12 +55,12 @@ TEST(WebNativePictures, DrawnUnderXvfb)
     EXPECT_EQ(runProgram({GLIDONAUT_PICTURE_CHECK_TEXTLESS, kTextlessFolder}, 300000), 0);
 }
 
-class WebScene : public ::testing::TestWithParam<std::string> {
+class ScenesTest : public ::testing::TestWithParam<std::string> {
 protected:
     BrowserPage page;
 };
 
-TEST_P(WebScene, PictureMatchesTheNativeGame)
+TEST_P(ScenesTest, PictureMatchesTheNativeGame)
 {
     const std::string& name = GetParam();
     Snapshot native, textless;
@@ -94,10 +94,10 @@ TEST_P(WebScene, PictureMatchesTheNativeGame)
     for (const std::string& problem : page.problems()) ADD_FAILURE() << problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, WebScene, ::testing::ValuesIn(sceneNames()), sceneName);
+INSTANTIATE_TEST_SUITE_P(EveryScene, ScenesTest, ::testing::ValuesIn(sceneNames()), sceneName);
 
 // The page offers exactly the scenes the native game has.
-TEST(WebScenes, PageListsTheNativeScenes)
+TEST(ScenesList, PageListsTheNativeScenes)
 {
     BrowserPage page;
     ASSERT_TRUE(page.start(kWebFolder)) << page.error;

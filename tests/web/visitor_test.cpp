@@ -83,7 +83,7 @@ void PrintTo(const Phone& phone, std::ostream* out)
     *out << phone.name;
 }
 
-class BrowserTouchTest : public BrowserGameTest, public ::testing::WithParamInterface<Phone> {
+class VisitorTouchTest : public BrowserGameTest, public ::testing::WithParamInterface<Phone> {
 protected:
     // The rests a tap is tried with until its effect shows: a tap of no
     // time is tried once, since the page holds it for the game whatever
@@ -131,7 +131,7 @@ protected:
 // buttons are at least 48 px, outside the picture, and shown only in a
 // level once the page was touched. One phone taps for 0 ms, down and up at
 // once, which the page still holds until the game's next frame.
-TEST_P(BrowserTouchTest, PlaysALevelByTouch)
+TEST_P(VisitorTouchTest, PlaysALevelByTouch)
 {
     const Phone& phone = GetParam();
     ASSERT_TRUE(openAtQuestion({{"width", phone.width}, {"height", phone.height}, {"scale", 3}, {"touch", true}}));
@@ -209,7 +209,7 @@ TEST_P(BrowserTouchTest, PlaysALevelByTouch)
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "the Menu button ended the game";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPhone, BrowserTouchTest,
+INSTANTIATE_TEST_SUITE_P(EachPhone, VisitorTouchTest,
                          ::testing::Values(Phone{"UprightTapsOfNoTime", 390, 844, 0},
                                            Phone{"SidewaysTapsResting", 844, 390, 150},
                                            Phone{"NarrowUpright", 320, 568, 0}),
@@ -227,14 +227,14 @@ void PrintTo(const SmallWindow& w, std::ostream* out)
     *out << w.name;
 }
 
-class BrowserSmallWindowTest : public BrowserGameTest, public ::testing::WithParamInterface<SmallWindow> {};
+class VisitorSmallWindowTest : public BrowserGameTest, public ::testing::WithParamInterface<SmallWindow> {};
 
 }  // namespace
 
 // In a window smaller than the picture the whole picture is on the page,
 // 4:3 and centred, as large as the window holds, and nothing scrolls; a
 // click on stage 5 of the smaller picture starts stage 5.
-TEST_P(BrowserSmallWindowTest, PictureFitsAndTheClickFindsItsStage)
+TEST_P(VisitorSmallWindowTest, PictureFitsAndTheClickFindsItsStage)
 {
     const SmallWindow& w = GetParam();
     ASSERT_TRUE(openAtMenu({{"width", w.width}, {"height", w.height}}));
@@ -257,7 +257,7 @@ TEST_P(BrowserSmallWindowTest, PictureFitsAndTheClickFindsItsStage)
     EXPECT_TRUE(showsStageFive(menu)) << "the level was not stage 5's: " << keepPicture(menu);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWindow, BrowserSmallWindowTest,
+INSTANTIATE_TEST_SUITE_P(EachWindow, VisitorSmallWindowTest,
                          ::testing::Values(SmallWindow{"Low", 800, 500}, SmallWindow{"Small", 640, 480}),
                          [](const ::testing::TestParamInfo<SmallWindow>& info) {
                              return std::string(info.param.name);
@@ -276,7 +276,7 @@ struct FingerCase {
 
 const double kRandomButtonX = (642 + 795) / 2.0, kRandomButtonY = (575 + 595) / 2.0;
 
-class BrowserFingerTest : public BrowserGameTest {
+class VisitorFingerTest : public BrowserGameTest {
 protected:
     int framesRun() { return page.eval("window.glidonautTestCalls.animationFrames").get<int>(); }
 
@@ -311,7 +311,7 @@ protected:
 // (farther than Chromium's own fuzzy aiming of a tap reaches). The
 // page has kept the level's buttons' room from the start: the first touch
 // does not move the picture.
-TEST_F(BrowserFingerTest, AFingerNearATargetPicksIt)
+TEST_F(VisitorFingerTest, AFingerNearATargetPicksIt)
 {
     ASSERT_TRUE(openAtQuestion({{"width", 360}, {"height", 640}, {"scale", 2}, {"touch", true}}));
     Box before = boxOf(page, "#canvas");
@@ -359,7 +359,7 @@ TEST_F(BrowserFingerTest, AFingerNearATargetPicksIt)
 
 // The mouse keeps the game's exact squares: a click two pixels right of
 // stage 2's square, where a finger would pick the stage, picks nothing.
-TEST_F(BrowserFingerTest, TheMouseKeepsTheExactSquares)
+TEST_F(VisitorFingerTest, TheMouseKeepsTheExactSquares)
 {
     ASSERT_TRUE(openAtMenu());
     ASSERT_TRUE(page.clickAt(157 + 22, 232)) << page.error;
@@ -372,7 +372,7 @@ TEST_F(BrowserFingerTest, TheMouseKeepsTheExactSquares)
 // and the home indicator's 21 px at the bottom, emulated by the browser's
 // own safe-area override) the picture and the level's buttons stay within
 // the safe area, the picture as large as the rest holds.
-TEST_F(BrowserFingerTest, PictureAndButtonsKeepClearOfTheNotch)
+TEST_F(VisitorFingerTest, PictureAndButtonsKeepClearOfTheNotch)
 {
     ASSERT_TRUE(openAtQuestion({{"width", 844}, {"height", 390}, {"scale", 3}, {"touch", true}}));
     nlohmann::json insets = {{"top", 0}, {"left", 47}, {"right", 47}, {"bottom", 21}};
@@ -408,7 +408,7 @@ TEST_F(BrowserFingerTest, PictureAndButtonsKeepClearOfTheNotch)
 
 namespace {
 
-class BrowserTabletTest : public BrowserTouchTest {};
+class VisitorTabletTest : public VisitorTouchTest {};
 
 }  // namespace
 
@@ -418,7 +418,7 @@ class BrowserTabletTest : public BrowserTouchTest {};
 // the console: a touch the browser will not let the page cancel is left
 // alone, not refused with "Ignored attempt to cancel a touchstart…",
 // which the fixture counts as a failure.
-TEST_P(BrowserTabletTest, PageButtonsTakeFingersQuietly)
+TEST_P(VisitorTabletTest, PageButtonsTakeFingersQuietly)
 {
     const Phone& tablet = GetParam();
     ASSERT_TRUE(openAtQuestion({{"width", tablet.width}, {"height", tablet.height}, {"scale", 2}, {"touch", true}}));
@@ -434,7 +434,7 @@ TEST_P(BrowserTabletTest, PageButtonsTakeFingersQuietly)
     ASSERT_TRUE(tapButtonUntil("#back", looksLikeMenu)) << "the Menu button did not lead back to the menu";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTablet, BrowserTabletTest,
+INSTANTIATE_TEST_SUITE_P(EachTablet, VisitorTabletTest,
                          ::testing::Values(Phone{"UprightTapsOfNoTime", 768, 1024, 0},
                                            Phone{"SidewaysTapsResting", 1024, 768, 150}),
                          [](const ::testing::TestParamInfo<Phone>& info) { return std::string(info.param.name); });

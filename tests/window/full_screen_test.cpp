@@ -584,7 +584,7 @@ void PrintTo(const ScalingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PlayersPictureCopy : public FullScreenFixture, public ::testing::WithParamInterface<ScalingCase> {
+class FullScreenPlayersPictureCopy : public FullScreenFixture, public ::testing::WithParamInterface<ScalingCase> {
 protected:
     void TearDown() override
     {
@@ -593,7 +593,7 @@ protected:
     }
 };
 
-TEST_P(PlayersPictureCopy, WholePictureShowsBetweenTheBarsOnAWideScreen)
+TEST_P(FullScreenPlayersPictureCopy, WholePictureShowsBetweenTheBarsOnAWideScreen)
 {
     size = {1920, 1080};
     setenv("SDL12COMPAT_OPENGL_SCALING", GetParam().value, 1);
@@ -605,7 +605,7 @@ TEST_P(PlayersPictureCopy, WholePictureShowsBetweenTheBarsOnAWideScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, PlayersPictureCopy,
+    Settings, FullScreenPlayersPictureCopy,
     ::testing::Values(ScalingCase{"CopyOff", "0"}, ScalingCase{"CopyOn", "1"}),
     [](const ::testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
 
@@ -651,7 +651,7 @@ void PrintTo(const ChangeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class WindowManagerChange : public FullScreenFixture, public ::testing::WithParamInterface<ChangeCase> {
+class FullScreenWindowManagerChange : public FullScreenFixture, public ::testing::WithParamInterface<ChangeCase> {
 protected:
     WindowManager successor;
 
@@ -667,7 +667,7 @@ protected:
 // screen kept. From then on only the game moves its window; it must come
 // back to covering the screen with the whole picture, and the pointer must
 // still land where it points.
-TEST_P(WindowManagerChange, FullScreenComesBackWhole)
+TEST_P(FullScreenWindowManagerChange, FullScreenComesBackWhole)
 {
     const Change change = GetParam().change;
     Window w = launchFullScreen(change != Change::Starts);
@@ -700,7 +700,7 @@ TEST_P(WindowManagerChange, FullScreenComesBackWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, WindowManagerChange,
+    Changes, FullScreenWindowManagerChange,
     ::testing::Values(ChangeCase{"OpenboxEnds", Change::Ends}, ChangeCase{"OpenboxCrashes", Change::Crashes},
                       ChangeCase{"OpenboxStartsOnABareServer", Change::Starts},
                       ChangeCase{"OpenboxReplaced", Change::Replaced}),
@@ -726,9 +726,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RefusedFullScreen : public FullScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
+class FullScreenRefused : public FullScreenFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusedFullScreen, TheGameAsksAgainAndThenGivesUp)
+TEST_P(FullScreenRefused, TheGameAsksAgainAndThenGivesUp)
 {
     const RefusalCase& c = GetParam();
     ASSERT_TRUE(xvfb.start(size.width, size.height) && x.open()) << "no display";
@@ -754,7 +754,7 @@ TEST_P(RefusedFullScreen, TheGameAsksAgainAndThenGivesUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Managers, RefusedFullScreen,
+    Managers, FullScreenRefused,
     ::testing::Values(RefusalCase{"AnswersTheThirdRequest", 3, 3}, RefusalCase{"NeverAnswers", 0, 4}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
@@ -778,9 +778,9 @@ void PrintTo(const LimitCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AddressSpaceLimit : public FullScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
+class FullScreenAddressSpaceLimit : public FullScreenFixture, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
+TEST_P(FullScreenAddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
 {
     size = {1920, 1080};
     game.addressSpaceLimit = GetParam().kibibytes * 1024;
@@ -796,7 +796,7 @@ TEST_P(AddressSpaceLimit, FullScreenPlaysWithTheThreadsItHolds)
     EXPECT_EQ(game.exitStatus, 0) << game.output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
+INSTANTIATE_TEST_SUITE_P(Limits, FullScreenAddressSpaceLimit,
                          ::testing::Values(LimitCase{"RoomForOneThread", 700000, 1},
                                            LimitCase{"RoomForNone", 560000, 0}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) {
@@ -806,7 +806,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
 // The bar of pieces still to place, 1 px bars a fraction of a pixel over
 // three apart in the picture, comes out even on a screen of any size: every
 // bar as many screen pixels wide as every other, all 247 of a new track.
-class BudgetBarOnScreen : public FullScreenFixture, public ::testing::WithParamInterface<ScreenSize> {};
+class FullScreenBudgetBarOnScreen : public FullScreenFixture, public ::testing::WithParamInterface<ScreenSize> {};
 
 void PrintTo(const ScreenSize& size, std::ostream* os)
 {
@@ -830,7 +830,7 @@ std::vector<int> darkRunWidths(const Snapshot& s, int y, int x0, int x1)
     return widths;
 }
 
-TEST_P(BudgetBarOnScreen, EveryBarIsAsWideAsTheOthers)
+TEST_P(FullScreenBudgetBarOnScreen, EveryBarIsAsWideAsTheOthers)
 {
     size = GetParam();
     launchFullScreen(false);
@@ -857,7 +857,7 @@ TEST_P(BudgetBarOnScreen, EveryBarIsAsWideAsTheOthers)
                          << keepPicture(whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BudgetBarOnScreen,
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenBudgetBarOnScreen,
                          ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{1280, 1024}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

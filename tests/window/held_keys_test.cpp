@@ -33,7 +33,7 @@ bool showsStageFive(const Snapshot& s)
     return !rowPentagonAt(s, 250) && !rowPentagonAt(s, 350);
 }
 
-class HeldKeyTest : public GameWindowTest, public ::testing::WithParamInterface<HeldCase> {
+class HeldKeysTest : public GameWindowTest, public ::testing::WithParamInterface<HeldCase> {
 protected:
     std::vector<std::string> held;
 
@@ -65,7 +65,7 @@ protected:
 // from stage 1), the game has also read the held key. Moving the pointer
 // onto stage 5 afterwards still selects it: the menu is still running,
 // neither fading out (Escape) nor gone into a level (Return).
-TEST_P(HeldKeyTest, KeyHeldSinceTheQuestionActsOnlyOncePressedAgain)
+TEST_P(HeldKeysTest, KeyHeldSinceTheQuestionActsOnlyOncePressedAgain)
 {
     const HeldCase& c = GetParam();
     // A screen as large as the game's mode, which the window covers either
@@ -121,7 +121,7 @@ TEST_P(HeldKeyTest, KeyHeldSinceTheQuestionActsOnlyOncePressedAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Question, HeldKeyTest,
+    Question, HeldKeysTest,
     ::testing::Values(HeldCase{"EscapeAnsweringNo", "Escape", false},
                       HeldCase{"ReturnAnsweringYes", "Return", true}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });

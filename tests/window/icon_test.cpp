@@ -2,7 +2,9 @@
 // offers the game's icon from data/.
 #include "harness.h"
 
-TEST_F(GameWindowTest, QuestionWindowOffersTheGameIcon)
+class IconTest : public GameWindowTest {};
+
+TEST_F(IconTest, QuestionWindowOffersTheGameIcon)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());

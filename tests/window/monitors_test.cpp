@@ -62,7 +62,7 @@ int litPixels(const Snapshot& s, int x0, int y0, int x1, int y1)
     return s.countBelow(x0, y0, x1, y1, 256) - s.countBelow(x0, y0, x1, y1, 12);
 }
 
-class MonitorTest : public GameWindowTest {
+class MonitorsTest : public GameWindowTest {
 protected:
     XorgDisplay xorg;
 
@@ -172,12 +172,12 @@ void PrintTo(const PointerCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TwoMonitors : public MonitorTest, public ::testing::WithParamInterface<PointerCase> {};
+class MonitorsSideBySide : public MonitorsTest, public ::testing::WithParamInterface<PointerCase> {};
 
 // A 1920 x 1080 monitor, the primary, and a 1280 x 1024 one to its right,
 // without a window manager: the question opens in the middle of the
 // pointer's monitor, and full screen covers that monitor alone.
-TEST_P(TwoMonitors, QuestionAndFullScreenTakeThePointersMonitor)
+TEST_P(MonitorsSideBySide, QuestionAndFullScreenTakeThePointersMonitor)
 {
     const PointerCase& c = GetParam();
     startServer(3200, 1080, {"1920x1080+0+0", "1280x1024+1920+0"},
@@ -203,7 +203,7 @@ TEST_P(TwoMonitors, QuestionAndFullScreenTakeThePointersMonitor)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pointer, TwoMonitors,
+    Pointer, MonitorsSideBySide,
     ::testing::Values(PointerCase{"OnTheRightMonitor", kRight, kLeft},
                       PointerCase{"OnThePrimary", kLeft, kRight}),
     [](const ::testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.name); });
@@ -222,9 +222,9 @@ void PrintTo(const ChangeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ScreenChange : public MonitorTest, public ::testing::WithParamInterface<ChangeCase> {};
+class MonitorsScreenChange : public MonitorsTest, public ::testing::WithParamInterface<ChangeCase> {};
 
-TEST_P(ScreenChange, WindowPictureAndClicksFollow)
+TEST_P(MonitorsScreenChange, WindowPictureAndClicksFollow)
 {
     const ChangeCase& c = GetParam();
     startServer(3200, 1080, c.monitors, c.before.x + c.before.width / 2, c.before.y + 100);
@@ -244,7 +244,7 @@ TEST_P(ScreenChange, WindowPictureAndClicksFollow)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, ScreenChange,
+    Changes, MonitorsScreenChange,
     ::testing::Values(
         ChangeCase{"SizeSetSmaller", {"1920x1080+0+0"}, kLeft, {"xrandr", "-s", "1280x1024"},
                    {0, 0, 1280, 1024}},
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Xvfb with two X screens, 1920 x 1080 and 1280 x 1024, and DISPLAY naming
 // the second: the question and the full-screen game open there, sized for
 // it, and nothing of the game shows on the first.
-TEST_F(MonitorTest, TheSecondXScreenGetsTheGame)
+TEST_F(MonitorsTest, TheSecondXScreenGetsTheGame)
 {
     ASSERT_TRUE(xvfb.start(1920, 1080, {"-screen", "1", "1280x1024x24"})) << "no display";
     std::string first = xvfb.name + ".0", second = xvfb.name + ".1";

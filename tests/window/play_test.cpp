@@ -60,7 +60,9 @@ long long writeCalls(pid_t pid)
 
 }  // namespace
 
-TEST_F(GameWindowTest, StageOneFromMenuToDriveAndBack)
+class PlayTest : public GameWindowTest {};
+
+TEST_F(PlayTest, StageOneFromMenuToDriveAndBack)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -99,7 +101,7 @@ TEST_F(GameWindowTest, StageOneFromMenuToDriveAndBack)
 
 // The introduction texts, the bar of pieces and the build hints are drawn
 // in opaque black, whatever was drawn before them.
-TEST_F(GameWindowTest, GameScreenTextsAndBarsAreOpaqueBlack)
+TEST_F(PlayTest, GameScreenTextsAndBarsAreOpaqueBlack)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -116,7 +118,7 @@ TEST_F(GameWindowTest, GameScreenTextsAndBarsAreOpaqueBlack)
 
 // Stage 5's square is centred on (642, 232); back on the menu the row below
 // the stage number shows its five triangles, 100 pixels apart from x = 200.
-TEST_F(GameWindowTest, ClickOnAStageStartsThatStage)
+TEST_F(PlayTest, ClickOnAStageStartsThatStage)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -143,7 +145,7 @@ TEST_F(GameWindowTest, ClickOnAStageStartsThatStage)
 // the selected stage, from x = 200 to 600: Right from stage 1 selects stage
 // 2 (two triangles), Left twice from there wraps round to stage 10 (twenty,
 // 21 pixels apart).
-TEST_F(GameWindowTest, ArrowKeysMoveTheSelection)
+TEST_F(PlayTest, ArrowKeysMoveTheSelection)
 {
     struct Step {
         const char* key;
@@ -171,7 +173,7 @@ TEST_F(GameWindowTest, ArrowKeysMoveTheSelection)
 }
 
 // r while building throws the track away: the bar of pieces is full again.
-TEST_F(GameWindowTest, RWhileBuildingStartsTheTrackAgain)
+TEST_F(PlayTest, RWhileBuildingStartsTheTrackAgain)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -185,7 +187,7 @@ TEST_F(GameWindowTest, RWhileBuildingStartsTheTrackAgain)
     }));
 }
 
-TEST_F(GameWindowTest, RKeyOnTheMenuStartsARandomLevel)
+TEST_F(PlayTest, RKeyOnTheMenuStartsARandomLevel)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -193,7 +195,7 @@ TEST_F(GameWindowTest, RKeyOnTheMenuStartsARandomLevel)
 }
 
 // The button at the bottom right starts a random level as r does.
-TEST_F(GameWindowTest, RandomLevelButtonStartsALevel)
+TEST_F(PlayTest, RandomLevelButtonStartsALevel)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -244,7 +246,7 @@ int centreLuminance(const Snapshot& s, int x, int y)
 
 }  // namespace
 
-TEST_F(GameWindowTest, CollectedStageTurnsGreyOnTheMenu)
+TEST_F(PlayTest, CollectedStageTurnsGreyOnTheMenu)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -288,7 +290,7 @@ TEST_F(GameWindowTest, CollectedStageTurnsGreyOnTheMenu)
 // The menu as the player first sees it: ten white stage pentagons with
 // black outlines around their centres, grey ring lines between
 // neighbours, and the random-level button's white face in its dark frame.
-TEST_F(GameWindowTest, MenuShowsTheStagesTheRingAndTheButton)
+TEST_F(PlayTest, MenuShowsTheStagesTheRingAndTheButton)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -323,7 +325,7 @@ TEST_F(GameWindowTest, MenuShowsTheStagesTheRingAndTheButton)
 // the pace of play: a second of it is some 160 frames, of which none may
 // wake the rasteriser or send the X server more than the sound's own
 // writes (a few over: a request the game may make between frames).
-TEST_F(GameWindowTest, MinimisedDriveRunsOnAndShowsAgainWhenRestored)
+TEST_F(PlayTest, MinimisedDriveRunsOnAndShowsAgainWhenRestored)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);

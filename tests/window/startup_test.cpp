@@ -58,7 +58,9 @@ std::vector<Point> findButtons(const Snapshot& s)
 
 }  // namespace
 
-TEST_F(GameWindowTest, QuestionComesFirstTitledAndHoldingTheFocus)
+class StartupTest : public GameWindowTest {};
+
+TEST_F(StartupTest, QuestionComesFirstTitledAndHoldingTheFocus)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -85,11 +87,11 @@ void PrintTo(const AnswerCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AnswerTest : public GameWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
+class StartupAnswerTest : public GameWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 // A display exactly as large as the game's mode, which the window covers
 // either way; only a full-screen window asks the desktop for full screen.
-TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
+TEST_P(StartupAnswerTest, AnswerChoosesWindowOrFullScreen)
 {
     const AnswerCase& c = GetParam();
     launch(DataFolder::Linked, 800, 600);
@@ -145,7 +147,7 @@ TEST_P(AnswerTest, AnswerChoosesWindowOrFullScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Question, AnswerTest,
+    Question, StartupAnswerTest,
     ::testing::Values(AnswerCase{"EscapeIsNo", AnswerBy::EscapeKey, false},
                       AnswerCase{"ClickOnNo", AnswerBy::ClickOnNo, false},
                       AnswerCase{"ReturnIsYes", AnswerBy::ReturnKey, true},
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"ClosedUnanswered", AnswerBy::CloseButton, true}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
+TEST_F(StartupTest, WindowHasCaptionIconNameAndSize)
 {
     // The names are all given while the window opens, so by the time the
     // menu shows they are there to read.
@@ -169,7 +171,7 @@ TEST_F(GameWindowTest, WindowHasCaptionIconNameAndSize)
 
 // The title comes up from black to the white menu background; the samples
 // rise, pass through grey and end on the menu picture.
-TEST_F(GameWindowTest, TitleFadesUpFromBlackIntoTheMenu)
+TEST_F(StartupTest, TitleFadesUpFromBlackIntoTheMenu)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -238,7 +240,7 @@ double screenTimeOf(int level)
 // second one already a fifth of the way up. That holds whatever the load:
 // a loaded machine makes every frame longer, so the bound is taken from the
 // longest step between the pictures seen later in the same fade.
-TEST_F(GameWindowTest, TitleFadesFromItsFirstTimedFrameAsItsClockRuns)
+TEST_F(StartupTest, TitleFadesFromItsFirstTimedFrameAsItsClockRuns)
 {
     launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -283,7 +285,7 @@ TEST_F(GameWindowTest, TitleFadesFromItsFirstTimedFrameAsItsClockRuns)
         << longestStep << " ms";
 }
 
-TEST_F(GameWindowTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
+TEST_F(StartupTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
 {
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
@@ -324,11 +326,11 @@ void PrintTo(const CloseCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CloseTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+class StartupCloseTest : public GameWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 // Closing the window ends the game at once with status 0, whatever screen
 // it shows.
-TEST_P(CloseTest, ClosingTheWindowExitsWithStatusZero)
+TEST_P(StartupCloseTest, ClosingTheWindowExitsWithStatusZero)
 {
     Window w = 0;
     switch (GetParam().screen) {
@@ -354,7 +356,7 @@ TEST_P(CloseTest, ClosingTheWindowExitsWithStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, CloseTest,
+    Screens, StartupCloseTest,
     ::testing::Values(CloseCase{"FromTitle", CloseFrom::Title}, CloseCase{"FromMenu", CloseFrom::Menu},
                       CloseCase{"FromGame", CloseFrom::Game}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
@@ -372,11 +374,11 @@ void PrintTo(const DataCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DataFolderTest : public GameWindowTest, public ::testing::WithParamInterface<DataCase> {};
+class StartupDataFolderTest : public GameWindowTest, public ::testing::WithParamInterface<DataCase> {};
 
 // With the project's data/ the icon and all three sounds load silently;
 // without it each missing file is reported and the game runs all the same.
-TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
+TEST_P(StartupDataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
 {
     const DataCase& c = GetParam();
     Window w = launchToMenu(c.data);
@@ -406,7 +408,7 @@ TEST_P(DataFolderTest, MissingFilesAreReportedAndTheMenuStillComes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Data, DataFolderTest,
+    Data, StartupDataFolderTest,
     ::testing::Values(DataCase{"Present", DataFolder::Linked, true, 0, 0},
                       DataCase{"Missing", DataFolder::Missing, false, 1, 3}),
     [](const ::testing::TestParamInfo<DataCase>& info) { return std::string(info.param.name); });

@@ -34,7 +34,7 @@ std::map<std::string, fs::file_time_type> filesIn(const fs::path& dir)
     return files;
 }
 
-TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
+TEST(DepsTest, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
 {
     fs::path prefix = fs::path(kWindowsDir) / "deps";
     if (!fs::exists(prefix / ".built"))
@@ -59,7 +59,7 @@ TEST(Deps, SecondRunFindsTheLibrariesAndLeavesThemAsTheyAre)
     EXPECT_TRUE(filesIn(prefix) == before) << "the second run changed the libraries";
 }
 
-TEST(Deps, WithoutTheCrossCompilerSaysWhatToInstall)
+TEST(DepsTest, WithoutTheCrossCompilerSaysWhatToInstall)
 {
     // A PATH with the shell's tools and apt's, but not the cross compiler's.
     std::string pattern = (fs::temp_directory_path() / "glidonaut-deps-XXXXXX").string();

@@ -52,11 +52,11 @@ void PrintTo(const StartCase& c, std::ostream* os)
 
 }  // namespace
 
-class WineWithoutData : public WineGameTest, public ::testing::WithParamInterface<StartCase> {};
+class MessagesWithoutData : public WineGameTest, public ::testing::WithParamInterface<StartCase> {};
 
 // The game's messages about the missing files, each once, where the
 // player reads them; then the menu, and a level.
-TEST_P(WineWithoutData, SaysWhatIsMissingAndPlays)
+TEST_P(MessagesWithoutData, SaysWhatIsMissingAndPlays)
 {
     bool console = GetParam().from == StartedFrom::Console;
     const std::string transcript = "console.txt";
@@ -91,14 +91,16 @@ TEST_P(WineWithoutData, SaysWhatIsMissingAndPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Starts, WineWithoutData,
+    Starts, MessagesWithoutData,
     ::testing::Values(StartCase{"ByDoubleClick", StartedFrom::DoubleClick},
                       StartCase{"FromAConsole", StartedFrom::Console}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // With Wine's sound drivers taken away, Windows has no sound device: the
 // game says so once, and plays a level to its drive silently.
-TEST_F(WineGameTest, WithoutASoundDeviceSaysSoOnceAndPlays)
+class MessagesTest : public WineGameTest {};
+
+TEST_F(MessagesTest, WithoutASoundDeviceSaysSoOnceAndPlays)
 {
     EnvChanges noSound = {{"SDL_AUDIODRIVER", kUnset},
                           {"WINEDLLOVERRIDES", "mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv="}};
@@ -115,7 +117,7 @@ TEST_F(WineGameTest, WithoutASoundDeviceSaysSoOnceAndPlays)
 // A start that fails (here SDL told to use a video driver it does not
 // have) says why in stdout.txt and in a message box of the game's title,
 // and ends with status 1 once the player has read it.
-TEST_F(WineGameTest, FailedStartSaysWhyInAMessageBoxAndEndsWithStatusOne)
+TEST_F(MessagesTest, FailedStartSaysWhyInAMessageBoxAndEndsWithStatusOne)
 {
     launchWine(DataFolder::Linked, 1024, 768, {{"SDL_VIDEODRIVER", "none-such"}});
     ASSERT_FALSE(HasFatalFailure());

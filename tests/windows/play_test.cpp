@@ -20,7 +20,9 @@ int loudestSince(const GameProcess& game, size_t fromByte)
 
 // SDL's disk audio driver stands in for the sound card, as in the Linux
 // window tests: what the mixer plays is written to a file the test reads.
-TEST_F(WineGameTest, StageOneBuiltByKeysDrivenAndLeft)
+class PlayTest : public WineGameTest {};
+
+TEST_F(PlayTest, StageOneBuiltByKeysDrivenAndLeft)
 {
     Window w = launchWineToMenu();
     ASSERT_NE(w, 0u);
@@ -55,7 +57,7 @@ TEST_F(WineGameTest, StageOneBuiltByKeysDrivenAndLeft)
 
 // Stage 5's square is centred on (642, 232); back on the menu the row below
 // the stage number shows its five triangles, 100 pixels apart from x = 200.
-TEST_F(WineGameTest, ClickOnStageFiveStartsIt)
+TEST_F(PlayTest, ClickOnStageFiveStartsIt)
 {
     Window w = launchWineToMenu();
     ASSERT_NE(w, 0u);
@@ -79,7 +81,7 @@ TEST_F(WineGameTest, ClickOnStageFiveStartsIt)
 
 // Escape on the menu fades the picture to black, then the process ends
 // with status 0 and takes its window with it.
-TEST_F(WineGameTest, EscapeOnTheMenuFadesToBlackAndEnds)
+TEST_F(PlayTest, EscapeOnTheMenuFadesToBlackAndEnds)
 {
     Window w = launchWineToMenu();
     ASSERT_NE(w, 0u);
@@ -110,7 +112,7 @@ TEST_F(WineGameTest, EscapeOnTheMenuFadesToBlackAndEnds)
 // (Alt+Tab away, with no window manager to press it to): the drive runs
 // on in the window, which stays on the screen at the screen's size, and
 // the keys work again once it has the focus back.
-TEST_F(WineGameTest, FullScreenGoesOnPlayingWithoutTheFocus)
+TEST_F(PlayTest, FullScreenGoesOnPlayingWithoutTheFocus)
 {
     launchWine(DataFolder::Linked, 1024, 768);
     ASSERT_FALSE(HasFatalFailure());

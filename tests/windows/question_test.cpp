@@ -53,9 +53,9 @@ std::vector<std::pair<int, int>> iconSizes(XSession& x, Window w)
 
 }  // namespace
 
-class WineQuestion : public WineGameTest, public ::testing::WithParamInterface<BoxCase> {};
+class QuestionTest : public WineGameTest, public ::testing::WithParamInterface<BoxCase> {};
 
-TEST_P(WineQuestion, AnswerChoosesWindowOrFullScreen)
+TEST_P(QuestionTest, AnswerChoosesWindowOrFullScreen)
 {
     const BoxCase& c = GetParam();
     launchWine(DataFolder::Linked, kScreenWidth, kScreenHeight);
@@ -124,7 +124,7 @@ TEST_P(WineQuestion, AnswerChoosesWindowOrFullScreen)
 // say No. Windows' Yes/No box takes no Escape; Wine's ends with Cancel,
 // which is not No either: the game goes full screen.
 INSTANTIATE_TEST_SUITE_P(
-    BoxKeys, WineQuestion,
+    BoxKeys, QuestionTest,
     ::testing::Values(BoxCase{"ReturnIsYes", {"Return"}, true},
                       BoxCase{"YIsYes", {"y"}, true},
                       BoxCase{"NIsNo", {"n"}, false},

@@ -208,7 +208,9 @@ std::vector<std::string> scenesIn(const std::string& folder)
 
 }  // namespace
 
-TEST_F(WineGameTest, EveryScenePictureMatchesTheLinuxGame)
+class ScenesTest : public WineGameTest {};
+
+TEST_F(ScenesTest, EveryScenePictureMatchesTheLinuxGame)
 {
     prepareWine(DataFolder::Linked, 1024, 768);
     ASSERT_FALSE(HasFatalFailure());

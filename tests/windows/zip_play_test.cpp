@@ -16,7 +16,7 @@ namespace {
 const char* const kZip = GLIDONAUT_WINDOWS_ZIP;
 
 
-class UnpackedZip : public WineGameTest {
+class ZipPlayTest : public WineGameTest {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ int loudestSince(const GameProcess& game, size_t fromByte)
     return loudest;
 }
 
-TEST_F(UnpackedZip, PlaysALevelWithItsSoundsAndEnds)
+TEST_F(ZipPlayTest, PlaysALevelWithItsSoundsAndEnds)
 {
     launchUnpacked();
     ASSERT_FALSE(HasFatalFailure());

@@ -99,7 +99,7 @@ void expectWindowsLineEnds(const std::string& text)
 
 // The zip unpacked into a temporary folder of the test's own, removed
 // afterwards; the test is skipped where `make windows` has not run.
-class Zip : public ::testing::Test {
+class ZipTest : public ::testing::Test {
 protected:
     fs::path dir;
 
@@ -158,7 +158,7 @@ std::vector<std::string> importedDlls(const std::string& privateHeaders)
     return out;
 }
 
-TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
+TEST_F(ZipTest, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
 {
     EXPECT_EQ(runCommand("unzip -tq " + shellQuoted(kZip) + " >/dev/null", false).status, 0)
         << "a file of the zip does not match its checksum";
@@ -199,7 +199,7 @@ TEST_F(Zip, HoldsTheGameItsDllsTheDataAndHowToPlayAndNothingElse)
     EXPECT_LE(fs::file_size(kZip), kMaxZipBytes) << "the zip is larger than a player should download";
 }
 
-TEST_F(Zip, CarriesTheLicencesOfTheLibrariesInItsDlls)
+TEST_F(ZipTest, CarriesTheLicencesOfTheLibrariesInItsDlls)
 {
     for (const Licence& l : kLicences) {
         for (const auto& [name, needed] :
@@ -216,7 +216,7 @@ TEST_F(Zip, CarriesTheLicencesOfTheLibrariesInItsDlls)
     }
 }
 
-TEST_F(Zip, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOther)
+TEST_F(ZipTest, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOther)
 {
     std::vector<std::string> packed = programs();
     ASSERT_FALSE(packed.empty());
@@ -248,7 +248,7 @@ TEST_F(Zip, ProgramsAreStripped64BitWindowsProgramsImportingOnlyWindowsAndEachOt
         }
 }
 
-TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
+TEST_F(ZipTest, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
 {
     std::string headers = describe("glidonaut/glidonaut.exe", "-p");
 
@@ -276,7 +276,7 @@ TEST_F(Zip, GameCarriesItsIconAndOpensNoConsoleOfItsOwn)
 // Packing the same build again gives the same zip, byte for byte, though
 // the texts are written anew: two packings some seconds apart, from the
 // game and the libraries the zip was packed from.
-TEST_F(Zip, PackedTwiceFromTheSameBuildIsTheSameZip)
+TEST_F(ZipTest, PackedTwiceFromTheSameBuildIsTheSameZip)
 {
     fs::path exe = fs::path(kWindowsDir) / "game" / "glidonaut.exe";
     fs::path deps = fs::path(kWindowsDir) / "deps";
@@ -324,7 +324,7 @@ std::string sectionBytes(const std::string& dump)
 // pixels, so that a display scaled to 125 or 150 % neither shrinks the
 // desktop the game is told of nor stretches its picture, and that it runs
 // with the user's own rights.
-TEST_F(Zip, GameDeclaresItsManifest)
+TEST_F(ZipTest, GameDeclaresItsManifest)
 {
     std::string exe = "glidonaut/glidonaut.exe";
     std::string headers = describe(exe, "-p");

@@ -44,7 +44,7 @@ const int kButtonFace = 225;     // grey of a button's face, not held down
 // while the test's thread shows the window; then the key that answers it.
 // Should the window never answer, the thread ends the wait with a
 // termination signal after a generous time.
-class DialogPicture : public ::testing::Test {
+class DialogDrawTest : public ::testing::Test {
 protected:
     XvfbDisplay display;
     std::thread watcher;
@@ -300,7 +300,7 @@ bool hasInk(const Snapshot& s, int bottom)
     return inkBox(s, {0, 0, s.width - 1, bottom}, kWindowFill, ink);
 }
 
-TEST_F(DialogPicture, QuestionTextsAreCentredAndFilled)
+TEST_F(DialogDrawTest, QuestionTextsAreCentredAndFilled)
 {
     GlyphFont font;
     std::string reason;
@@ -323,7 +323,7 @@ TEST_F(DialogPicture, QuestionTextsAreCentredAndFilled)
 
 // A message long enough for three lines: each is centred in the window,
 // above the OK button centred below them.
-TEST_F(DialogPicture, MessageLinesAreCentredAndFilled)
+TEST_F(DialogDrawTest, MessageLinesAreCentredAndFilled)
 {
     GlyphFont font;
     std::string reason;

@@ -57,7 +57,7 @@ int cores()
 
 }  // namespace
 
-TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
+TEST(RendererSetupTest, SetsOnlyWhatThePlayerLeftUnset)
 {
     for (const SetupCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +86,7 @@ TEST(RendererSetup, SetsOnlyWhatThePlayerLeftUnset)
 // Two threads for the game's own 800 x 600, one more for every half of
 // that or part of it beyond, never more than the cores the test may run
 // on.
-TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
+TEST(RendererSetupTest, RasteriserThreadsFollowTheFramebuffersSize)
 {
     const struct {
         int width, height, threads;
@@ -100,7 +100,7 @@ TEST(RendererSetup, RasteriserThreadsFollowTheFramebuffersSize)
 // Under a limit of the address space, the threads are what the bytes left
 // over the renderer's start hold, down to none (the renderer then draws on
 // the game's own thread); without a limit, the size rule's count stands.
-TEST(RendererSetup, RasteriserThreadsFitTheAddressSpaceLeft)
+TEST(RendererSetupTest, RasteriserThreadsFitTheAddressSpaceLeft)
 {
     const long long start1080 = kRendererStartBytes + kRendererBytesPerPixel * 1920 * 1080;
     const struct {

@@ -80,7 +80,7 @@ public:
 };
 
 // The game's GL state: the 800 x 600 overlay, blending and smoothing on.
-class WebGlTest : public ::testing::Test {
+class GlLayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -143,7 +143,7 @@ Box boxOf(const std::vector<Vertex>& v)
 
 // A whole frame of primitives reaches WebGL as one draw, not one per
 // glBegin, at the latest when the frame is swapped.
-TEST_F(WebGlTest, AFrameIsOneDraw)
+TEST_F(GlLayerTest, AFrameIsOneDraw)
 {
     glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -165,7 +165,7 @@ TEST_F(WebGlTest, AFrameIsOneDraw)
 // w / 2 + 1/2 wide on each side, with the distances across and along it
 // that give a linear fall-off over the outer pixel; a line of width 1 or
 // less gets a half width of 1.
-TEST_F(WebGlTest, SmoothLinesAreWidenedAsMesaWidensThem)
+TEST_F(GlLayerTest, SmoothLinesAreWidenedAsMesaWidensThem)
 {
     struct Case {
         float width, halfWidth;
@@ -194,7 +194,7 @@ TEST_F(WebGlTest, SmoothLinesAreWidenedAsMesaWidensThem)
 // Lines are cut to the viewport before they are widened: a line across
 // the screen ends at its edges, one crossing the top edge starts there,
 // and one wholly beyond an edge draws nothing.
-TEST_F(WebGlTest, LinesAreCutToTheViewport)
+TEST_F(GlLayerTest, LinesAreCutToTheViewport)
 {
     line(-100, 300, 900, 300);
     Box across = boxOf(drawn());
@@ -212,7 +212,7 @@ TEST_F(WebGlTest, LinesAreCutToTheViewport)
 
 // Colours reach WebGL clamped, as fixed-function GL clamps them, so a
 // fade value below zero draws transparent, not a negative colour.
-TEST_F(WebGlTest, ColoursAreClamped)
+TEST_F(GlLayerTest, ColoursAreClamped)
 {
     glColor4f(2.0f, -1.0f, 0.5f, -0.7f);
     glBegin(GL_TRIANGLES);
@@ -230,7 +230,7 @@ TEST_F(WebGlTest, ColoursAreClamped)
 
 // A smooth point is a square of radius 1 up to a size of 2 and of half its
 // size above; a point whose centre is off the screen is not drawn.
-TEST_F(WebGlTest, SmoothPointsAndTheirRadius)
+TEST_F(GlLayerTest, SmoothPointsAndTheirRadius)
 {
     struct Case {
         float size, radius;
@@ -255,7 +255,7 @@ TEST_F(WebGlTest, SmoothPointsAndTheirRadius)
 // a raster position a hair below a pixel counting as that pixel (the
 // projection puts y = 320 at 279.99997), and moves the raster position on
 // by its advance; from a raster position off the screen nothing is drawn.
-TEST_F(WebGlTest, BitmapsLieOnWholePixels)
+TEST_F(GlLayerTest, BitmapsLieOnWholePixels)
 {
     const GLubyte bits[2 * 4] = {0xff, 0, 0, 0, 0x81, 0, 0, 0};
     glRasterPos2i(100, 320);
@@ -289,7 +289,7 @@ TEST_F(WebGlTest, BitmapsLieOnWholePixels)
 
 // The glyph lists hold their bitmaps without drawing them; called with a
 // list base, one list per byte, they draw in turn, each moving the pen.
-TEST_F(WebGlTest, DisplayListsReplayTheirBitmaps)
+TEST_F(GlLayerTest, DisplayListsReplayTheirBitmaps)
 {
     const GLubyte a[1] = {0x80}, b[2] = {0xc0, 0xc0};
     GLuint base = glGenLists(2);
