@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "geom/view.h"
 #include "platform/glyphs.h"
 
 // What a platform gives the rest of the game. The build compiles one
@@ -61,12 +62,12 @@ void setTouchMeaning(TouchMeaning meaning);
 // SDL's compatibility layer would copy it there.
 class PicturePlace {
 public:
-    int frameWidth = 800;
-    int frameHeight = 600;
+    int frameWidth = kScreenWidth;
+    int frameHeight = kScreenHeight;
     int x = 0;
     int y = 0;
-    int width = 800;
-    int height = 600;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     float scale = 1.0f;
 
     bool fillsFrame() const { return width == frameWidth && height == frameHeight; }
