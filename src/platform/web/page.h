@@ -15,6 +15,8 @@ void webPageSceneNames(const char* names);
 void webPageSceneDrawn(const char* name);
 void webPageBenchDone(const char* json);
 void webPageFail(const char* message);
+void webPageCloseWindow(void);
+void webPageCloseSound(void);
 void webPageEnd(void);
 }
 

@@ -395,15 +395,26 @@ mergeInto(LibraryManager.library, {
     document.documentElement.dataset.failedAtMs = Math.round(performance.now());
   },
 
-  // Nothing of the game goes on after its end: full screen is left, the
-  // sound stops and the page says so.
-  webPageEnd__deps: ['$WebPage', '$SDL'],
+  // The game's window taken away (quitSdl): full screen is left and the
+  // canvas goes from the page.
+  webPageCloseWindow: function() {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+    document.getElementById('screen').hidden = true;
+  },
+
+  // The game's sound taken away (quitSdl): SDL's output in the browser is
+  // its Web Audio context, which SDL itself never closes.
+  webPageCloseSound__deps: ['$SDL'],
+  webPageCloseSound: function() {
+    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
+  },
+
+  // Nothing of the game goes on after its end, its window and sound gone
+  // already: the page's keys are the browser's again and the page says so.
+  webPageEnd__deps: ['$WebPage'],
   webPageEnd: function() {
     WebPage.over = true;
     WebPage.events = [];
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
-    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
-    document.getElementById('screen').hidden = true;
     document.getElementById('ended').hidden = false;
     document.documentElement.dataset.ended = '1';
   },
