@@ -30,7 +30,7 @@ void askFullScreen(void (*play)(bool fullScreen))
     // once, when the game window gets it.
     std::string reason;
     SDL_Surface* icon = loadIcon();
-    DialogAnswer answer = askYesNo("GLIDONAUT", "Fullscreen?", icon, reason);
+    DialogAnswer answer = askYesNo(kBoxTitle, kQuestion, icon, reason);
     SDL_FreeSurface(icon);
     if (answer == DialogStopped) return;
     // Whether the game does go full screen is known only once its window

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/question_box.h"
 #include "platform/windows/console.h"
 
 void startPlatform()
@@ -15,7 +16,7 @@ void startPlatform()
 // means full screen.
 void askFullScreen(void (*play)(bool fullScreen))
 {
-    int answer = MessageBoxA(nullptr, "Fullscreen?", "GLIDONAUT", MB_YESNO | MB_ICONQUESTION);
+    int answer = MessageBoxA(nullptr, kQuestion, kBoxTitle, MB_YESNO | MB_ICONQUESTION);
     play(answer != IDNO);
 }
 
