@@ -7,7 +7,8 @@
 
 // What a platform gives the rest of the game. The build compiles one
 // folder beside this header, linux/ (SDL on X11 or Wayland), windows/ (SDL
-// on Win32) or web/ (the browser's page and WebGL), the two desktops with
+// on Win32) or web/ (the browser: the page's side of the game and WebGL;
+// the page itself is built from page/), the two desktops with
 // what SDL does on both (sdl/), and nothing else of the game knows which.
 union SDL_Event;
 struct SDL_RWops;
