@@ -48,10 +48,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // An event for the game: its kind, numbered as page.cpp numbers them
-    // (event.keyDown and the others), three numbers, and whether the press
+    // (kind.keyDown and the others), three numbers, and whether the press
     // was made of a tap or a click, whose release the game holds for a
     // frame (see page.cpp).
-    event: {},
+    kind: {},
     push: function(type, a, b, c, held) {
       if (!WebPage.over) WebPage.events.push([type, a, b, c, held ? 1 : 0]);
     },
@@ -86,17 +86,17 @@ mergeInto(LibraryManager.library, {
       if (meaning === WebPage.touch.points) p = WebPage.aimFinger(p);
       WebPage.touches[touch.identifier] = meaning;
       if (meaning === WebPage.touch.points) {
-        WebPage.push(WebPage.event.motion, p[0], p[1], 0, false);
-        WebPage.push(WebPage.event.buttonDown, 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
+        WebPage.push(WebPage.kind.buttonDown, 1, p[0], p[1], true);
       } else if (meaning === WebPage.touch.holdsSpace && WebPage.spaceFingers++ === 0) {
-        WebPage.push(WebPage.event.keyDown, WebPage.keyNamed('Space'), 0, 0, true);
+        WebPage.push(WebPage.kind.keyDown, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
     touchMove: function(touch) {
       if (WebPage.touches[touch.identifier] !== WebPage.touch.points) return;
       var p = WebPage.aimFinger(WebPage.pictureXY(touch));
-      WebPage.push(WebPage.event.motion, p[0], p[1], 0, false);
+      WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
     },
 
     // A finger lets go of what it pressed, whatever the screen is now.
@@ -105,9 +105,9 @@ mergeInto(LibraryManager.library, {
       delete WebPage.touches[touch.identifier];
       if (meaning === WebPage.touch.points) {
         var p = WebPage.aimFinger(WebPage.pictureXY(touch));
-        WebPage.push(WebPage.event.buttonUp, 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.buttonUp, 1, p[0], p[1], true);
       } else if (meaning === WebPage.touch.holdsSpace && --WebPage.spaceFingers === 0) {
-        WebPage.push(WebPage.event.keyUp, WebPage.keyNamed('Space'), 0, 0, true);
+        WebPage.push(WebPage.kind.keyUp, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
@@ -122,14 +122,14 @@ mergeInto(LibraryManager.library, {
           if (!down) return;
           down = false;
           button.classList.remove('down');
-          WebPage.push(WebPage.event.keyUp, key, 0, 0, true);
+          WebPage.push(WebPage.kind.keyUp, key, 0, 0, true);
         }
         button.addEventListener('pointerdown', function(event) {
           event.preventDefault();
           if (down) return;
           down = true;
           button.classList.add('down');
-          WebPage.push(WebPage.event.keyDown, key, 0, 0, true);
+          WebPage.push(WebPage.kind.keyDown, key, 0, 0, true);
         });
         button.addEventListener('pointerup', release);
         button.addEventListener('pointercancel', release);
@@ -174,27 +174,27 @@ mergeInto(LibraryManager.library, {
         if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         if (event.repeat) return;
-        WebPage.push(WebPage.event.keyDown, key, 0, 0, false);
+        WebPage.push(WebPage.kind.keyDown, key, 0, 0, false);
       });
       window.addEventListener('keyup', function(event) {
         var key = WebPage.keyOf(event);
         if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
-        WebPage.push(WebPage.event.keyUp, key, 0, 0, false);
+        WebPage.push(WebPage.kind.keyUp, key, 0, 0, false);
       });
       canvas.addEventListener('mousemove', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(WebPage.event.motion, p[0], p[1], 0, false);
+        WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
       });
       canvas.addEventListener('mousedown', function(event) {
         var p = WebPage.pictureXY(event);
         canvas.focus();
-        WebPage.push(WebPage.event.buttonDown, event.button + 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.buttonDown, event.button + 1, p[0], p[1], true);
       });
       // A button let go beyond the picture still lets go.
       window.addEventListener('mouseup', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(WebPage.event.buttonUp, event.button + 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.buttonUp, event.button + 1, p[0], p[1], true);
       });
       canvas.addEventListener('contextmenu', function(event) {
         event.preventDefault();
@@ -204,8 +204,8 @@ mergeInto(LibraryManager.library, {
         if (event.deltaY === 0) return;
         var p = WebPage.pictureXY(event);
         var button = event.deltaY < 0 ? 4 : 5;
-        WebPage.push(WebPage.event.buttonDown, button, p[0], p[1], false);
-        WebPage.push(WebPage.event.buttonUp, button, p[0], p[1], false);
+        WebPage.push(WebPage.kind.buttonDown, button, p[0], p[1], false);
+        WebPage.push(WebPage.kind.buttonUp, button, p[0], p[1], false);
       }, {passive: true});
       // Fingers on the picture: no scrolling, zooming or mouse events
       // made of them by the browser.
@@ -288,7 +288,7 @@ mergeInto(LibraryManager.library, {
   // finger, as the game numbers them.
   webPageNumberEvents__deps: ['$WebPage'],
   webPageNumberEvents: function(keyDown, keyUp, motion, buttonDown, buttonUp) {
-    WebPage.event = {keyDown: keyDown, keyUp: keyUp, motion: motion, buttonDown: buttonDown, buttonUp: buttonUp};
+    WebPage.kind = {keyDown: keyDown, keyUp: keyUp, motion: motion, buttonDown: buttonDown, buttonUp: buttonUp};
   },
 
   webPageNumberTouchMeanings__deps: ['$WebPage'],
