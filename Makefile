@@ -103,7 +103,7 @@ package: deps
 	@cp $(PACKAGE_DIR)/glidonaut_*.deb $(BUILD_DIR)/
 
 # The browser build in build/web/ and build/glidonaut-web.zip (see
-# web/web.cmake), a target of the desktop build.
+# page/web.cmake), a target of the desktop build.
 web: configure
 	@$(call step,building the browser game,cmake --build $(BUILD_DIR) -j $(JOBS) --target web)
 
@@ -112,7 +112,7 @@ web: configure
 WEB_PORT ?= 8000
 
 web-run: web
-	@python3 web/serve.py $(BUILD_DIR)/web $(WEB_PORT)
+	@python3 page/serve.py $(BUILD_DIR)/web $(WEB_PORT)
 
 # The Windows game, build/glidonaut-windows.zip: the libraries built once
 # from Debian's source packages into build/windows/deps (a second run finds

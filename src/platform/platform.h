@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "geom/view.h"
 #include "platform/glyphs.h"
 
 // What a platform gives the rest of the game. The build compiles one
 // folder beside this header, linux/ (SDL on X11 or Wayland), windows/ (SDL
-// on Win32) or web/ (the browser's page and WebGL), the two desktops with
+// on Win32) or web/ (the browser: the page's side of the game and WebGL;
+// the page itself is built from page/), the two desktops with
 // what SDL does on both (sdl/), and nothing else of the game knows which.
 union SDL_Event;
 struct SDL_RWops;
@@ -61,12 +63,12 @@ void setTouchMeaning(TouchMeaning meaning);
 // SDL's compatibility layer would copy it there.
 class PicturePlace {
 public:
-    int frameWidth = 800;
-    int frameHeight = 600;
+    int frameWidth = kScreenWidth;
+    int frameHeight = kScreenHeight;
     int x = 0;
     int y = 0;
-    int width = 800;
-    int height = 600;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     float scale = 1.0f;
 
     bool fillsFrame() const { return width == frameWidth && height == frameHeight; }

@@ -184,7 +184,7 @@ TEST(SameBytesTest, MakeAssetsRedrawsTheCommittedAssets)
     // holds, is among what the script made.
     std::set<std::string> committed;
     for (const std::string& file : splitList(GLIDONAUT_DATA_FILES)) committed.insert("data/" + file);
-    for (const char* folder : {"dist/icons", "web/icons"})
+    for (const char* folder : {"dist/icons", "page/icons"})
         for (const auto& entry : fs::recursive_directory_iterator(source / folder))
             if (entry.is_regular_file()) committed.insert(fs::relative(entry.path(), source).string());
     for (const std::string& name : committed)

@@ -322,8 +322,8 @@ void makeBuildB(const fs::path& from, const fs::path& into)
     std::ofstream(into / "index.html", std::ios::binary) << html;
     std::ofstream(into / "glidonaut.js", std::ios::binary | std::ios::app) << "\n// build B\n";
     std::string command = std::string("\"") + GLIDONAUT_CMAKE_COMMAND + "\" -DFOLDER=\"" + into.string() +
-                          "\" -DTEMPLATE=\"" + GLIDONAUT_SOURCE_DIR + "/web/service-worker.js\" -P \"" +
-                          GLIDONAUT_SOURCE_DIR + "/web/service_worker.cmake\"";
+                          "\" -DTEMPLATE=\"" + GLIDONAUT_SOURCE_DIR + "/page/service-worker.js\" -P \"" +
+                          GLIDONAUT_SOURCE_DIR + "/page/service_worker.cmake\"";
     ASSERT_EQ(system(command.c_str()), 0) << command;
 }
 

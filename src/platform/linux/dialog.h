@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/question_box.h"
+
 // A small yes/no question in a desktop window of its own, shown before the
 // game window opens. Return answers Yes, Escape answers No, and both
 // buttons take a click. Built on the game's own SDL video and the glyph
@@ -10,15 +12,7 @@
 // question was up.
 enum DialogAnswer { DialogYes, DialogNo, DialogFailed, DialogStopped };
 
-// The layout of the window, in its own pixels: the question above, the
-// two buttons side by side below it, Yes on the left.
-const int kDialogWidth = 240;
-const int kDialogHeight = 110;
-const int kDialogButtonWidth = 76;
-const int kDialogButtonHeight = 26;
-const int kDialogButtonTop = 66;
-const int kDialogYesLeft = 36;
-const int kDialogNoLeft = 128;
+// The window's layout, in its own pixels, is the question box's.
 
 struct SDL_Surface;
 

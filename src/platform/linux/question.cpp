@@ -6,12 +6,12 @@
 static void layOut(Dialog& dialog, const char* question)
 {
     dialog.lines = {question};
-    dialog.baselines = {40};
+    dialog.baselines = {kDialogQuestionBaseline};
     dialog.buttons[0].x = kDialogYesLeft;
-    dialog.buttons[0].label = "Yes";
+    dialog.buttons[0].label = kYesLabel;
     dialog.buttons[0].answer = DialogYes;
     dialog.buttons[1].x = kDialogNoLeft;
-    dialog.buttons[1].label = "No";
+    dialog.buttons[1].label = kNoLabel;
     dialog.buttons[1].answer = DialogNo;
     for (DialogButton& button : dialog.buttons) button.y = kDialogButtonTop;
 }

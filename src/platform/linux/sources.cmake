@@ -4,6 +4,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/../sdl/sources.cmake)
 set(GLIDONAUT_PLATFORM_SOURCES ${GLIDONAUT_SDL_DESKTOP_SOURCES})
 foreach(source
         run.cpp
+        console.cpp
+        library_messages.cpp
+        session_bus.cpp
         desktop.cpp
         held_keys.cpp
         sdl_start.cpp

@@ -19,7 +19,7 @@ static void showPlayer(const std::string& message)
     SDL_Quit();
     SDL_Surface* icon = loadIcon();
     std::string reason;
-    bool shown = showMessage("GLIDONAUT", message.c_str(), icon, reason);
+    bool shown = showMessage(kBoxTitle, message.c_str(), icon, reason);
     SDL_FreeSurface(icon);
     if (!shown) notifyDesktop("Glidonaut could not start", message.c_str());
 }

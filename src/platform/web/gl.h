@@ -36,11 +36,17 @@ enum CoverKind {
     CoverSmoothedBitmap = 3,   // (x, y, 0, 0): a point of the atlas, in its texels
 };
 
+// Where each part of a vertex starts, in floats.
+const int kVertexPosition = 0;   // x, y
+const int kVertexColour = 2;     // r, g, b, a
+const int kVertexCover = 6;      // the four coverage terms
+const int kVertexKind = 10;
 const int kFloatsPerVertex = 11;
 const int kAtlasSide = 1024;   // px, the atlas texture's side
 
 extern "C" {
-int webglCreate(int floatsPerVertex, int atlasSide, int coverEdges, int coverDisc, int coverBitmap);
+int webglCreate(int floatsPerVertex, int colourAt, int coverAt, int kindAt, int atlasSide, int coverEdges,
+                int coverDisc, int coverBitmap);
 int webglLost(void);
 void webglDraw(const float* vertices, int floatCount);
 void webglClear(float r, float g, float b, float a);

@@ -8,10 +8,15 @@ mergeInto(LibraryManager.library, {
   $WebGl: {
     gl: null,
     buffer: null,
-    // The vertex's floats, the atlas's side and the numbers of the four
-    // kinds of coverage, as gl.h has them; webglCreate is handed them.
+    // The vertex's floats and where its colour, coverage and kind start
+    // among them (its position first), the atlas's side and the numbers of
+    // the four kinds of coverage, as gl.h has them; webglCreate is handed
+    // them.
     atlasSide: 0,
     floatsPerVertex: 0,
+    colourAt: 0,
+    coverAt: 0,
+    kindAt: 0,
     kinds: '',
 
     vertexShader: [
@@ -104,14 +109,11 @@ mergeInto(LibraryManager.library, {
       WebGl.buffer = gl.createBuffer();
       gl.bindBuffer(gl.ARRAY_BUFFER, WebGl.buffer);
       var stride = WebGl.floatsPerVertex * 4;
-      gl.enableVertexAttribArray(0);
-      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, 0);
-      gl.enableVertexAttribArray(1);
-      gl.vertexAttribPointer(1, 4, gl.FLOAT, false, stride, 8);
-      gl.enableVertexAttribArray(2);
-      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, stride, 24);
-      gl.enableVertexAttribArray(3);
-      gl.vertexAttribPointer(3, 1, gl.FLOAT, false, stride, 40);
+      var starts = [0, WebGl.colourAt, WebGl.coverAt, WebGl.kindAt, WebGl.floatsPerVertex];
+      for (var i = 0; i < 4; i++) {
+        gl.enableVertexAttribArray(i);
+        gl.vertexAttribPointer(i, starts[i + 1] - starts[i], gl.FLOAT, false, stride, starts[i] * 4);
+      }
 
       var texture = gl.createTexture();
       gl.activeTexture(gl.TEXTURE0);
@@ -244,13 +246,16 @@ mergeInto(LibraryManager.library, {
   // The drawing buffer is drawn without multisampling, as the desktop
   // window is, and not kept once the browser has shown it: keeping it
   // costs the browser a copy of every frame, and every frame draws the
-  // whole picture anew. The layer's vertex size, atlas side and kinds
+  // whole picture anew. The layer's vertex layout, atlas side and kinds
   // of coverage (any other kind is a smoothed bitmap) come from gl.h. 1
   // when the context is made, 0 when the browser has no WebGL, -1 when
   // it has but a shader or the program failed.
   webglCreate__deps: ['$WebGl'],
-  webglCreate: function(floatsPerVertex, atlasSide, edges, disc, bitmap) {
+  webglCreate: function(floatsPerVertex, colourAt, coverAt, kindAt, atlasSide, edges, disc, bitmap) {
     WebGl.floatsPerVertex = floatsPerVertex;
+    WebGl.colourAt = colourAt;
+    WebGl.coverAt = coverAt;
+    WebGl.kindAt = kindAt;
     WebGl.atlasSide = atlasSide;
     WebGl.kinds = '#define COVER_EDGES ' + edges.toFixed(1) + '\n#define COVER_DISC ' + disc.toFixed(1) +
                   '\n#define COVER_BITMAP ' + bitmap.toFixed(1) + '\n';

@@ -46,8 +46,15 @@ bool toWindow(float x, float y, float z, float& wx, float& wy)
 void batchVertex(float x, float y, const float* rgba, float c0, float c1, float c2, float c3,
                 CoverKind kind)
 {
-    float v[kFloatsPerVertex] = {x, y, rgba[0], rgba[1], rgba[2], rgba[3], c0, c1, c2, c3,
-                                 (float)kind};
+    float v[kFloatsPerVertex];
+    v[kVertexPosition] = x;
+    v[kVertexPosition + 1] = y;
+    for (int i = 0; i < 4; i++) v[kVertexColour + i] = rgba[i];
+    v[kVertexCover] = c0;
+    v[kVertexCover + 1] = c1;
+    v[kVertexCover + 2] = c2;
+    v[kVertexCover + 3] = c3;
+    v[kVertexKind] = (float)kind;
     gGl.batch.insert(gGl.batch.end(), v, v + kFloatsPerVertex);
 }
 
@@ -78,7 +85,8 @@ GlStart webGlStart()
 {
     gGl = WebGl();
     for (int s = 0; s < 2; s++) gGl.stacks[s][0] = GlMatrix::identity();
-    int made = webglCreate(kFloatsPerVertex, kAtlasSide, CoverEdges, CoverDisc, CoverBitmap);
+    int made = webglCreate(kFloatsPerVertex, kVertexColour, kVertexCover, kVertexKind, kAtlasSide,
+                           CoverEdges, CoverDisc, CoverBitmap);
     gGl.ready = made == 1;
     return made == 1 ? GlStarted : (made == 0 ? GlNoWebGl : GlShaderFailed);
 }

@@ -10,6 +10,8 @@
 extern "C" int webPageNextEvent(int* out);
 extern "C" void webPageSetTouchMeaning(int meaning);
 
+enum PageEvent { KeyDown = 1, KeyUp = 2, Motion = 3, ButtonDown = 4, ButtonUp = 5 };
+
 // The name the page's script knows a game key by: the key's code (where
 // the key sits: the keypad's Enter is not Return), or for a letter the
 // letter itself, caught by what the key means rather than where it sits,
@@ -30,9 +32,12 @@ static const char* pageKeyName(SDLKey key)
 
 // The page numbers the keys as the game's table orders them, from the
 // names it is handed here, and places the pointer in the picture's own
-// pixels.
+// pixels; the kinds of its events and the meanings of a finger are
+// numbered as here.
 void listenToPage()
 {
+    webPageNumberEvents(KeyDown, KeyUp, Motion, ButtonDown, ButtonUp);
+    webPageNumberTouchMeanings(TouchDoesNothing, TouchPoints, TouchHoldsSpace);
     std::string names;
     for (int i = 0; i < kGameKeyCount; i++) {
         if (i > 0) names += ' ';
@@ -40,8 +45,6 @@ void listenToPage()
     }
     webPageListen(names.c_str(), kScreenWidth, kScreenHeight);
 }
-
-enum PageEvent { KeyDown = 1, KeyUp = 2, Motion = 3, ButtonDown = 4, ButtonUp = 5 };
 
 // A press the page made of a tap or a click (a finger, a mouse button, an
 // on-screen button) that is let go before the game's next frame would

@@ -6,15 +6,21 @@
 // its keys and pointer, its title and its end.
 extern "C" {
 void webPageListen(const char* keyNames, int pictureWidth, int pictureHeight);
+void webPageNumberEvents(int keyDown, int keyUp, int motion, int buttonDown, int buttonUp);
+void webPageNumberTouchMeanings(int nothing, int points, int holdsSpace);
 int webPageVisible(void);
 void webPageSetTitle(const char* title);
-void webPageAsk(void);
+void webPageAsk(const char* title, const char* question, const char* yes, const char* no, int width,
+                int height, int questionBaseline, int buttonTop, int buttonWidth, int buttonHeight,
+                int yesLeft, int noLeft);
 int webPageParameter(const char* name, char* out, int size);
 void webPageFirstFrame(void);
 void webPageSceneNames(const char* names);
 void webPageSceneDrawn(const char* name);
 void webPageBenchDone(const char* json);
 void webPageFail(const char* message);
+void webPageCloseWindow(void);
+void webPageCloseSound(void);
 void webPageEnd(void);
 }
 

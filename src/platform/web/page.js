@@ -47,15 +47,23 @@ mergeInto(LibraryManager.library, {
       return [x, y];
     },
 
-    // The fifth number says that the press was made of a tap or a click,
-    // whose release the game holds for a frame (see page.cpp).
+    // An event for the game: its kind, numbered as page.cpp numbers them
+    // (kind.keyDown and the others), three numbers, and whether the press
+    // was made of a tap or a click, whose release the game holds for a
+    // frame (see page.cpp).
+    kind: {},
     push: function(type, a, b, c, held) {
       if (!WebPage.over) WebPage.events.push([type, a, b, c, held ? 1 : 0]);
     },
 
     // What a finger on the picture stands for on the game's screen (see
-    // platform.h): 0 nothing, 1 the left button where it touches, 2 Space.
-    touchMeaning: 0,
+    // platform.h), numbered as the game numbers them: touch.nothing,
+    // touch.points (the left button where it touches) or touch.holdsSpace;
+    // touchNames, the same by the names the stylesheet knows. Nothing
+    // until the game says otherwise.
+    touch: {},
+    touchNames: {},
+    touchMeaning: null,
     touches: {},        // what each finger on the picture pressed
     spaceFingers: 0,
 
@@ -75,31 +83,31 @@ mergeInto(LibraryManager.library, {
 
     touchDown: function(touch) {
       var meaning = WebPage.touchMeaning, p = WebPage.pictureXY(touch);
-      if (meaning === 1) p = WebPage.aimFinger(p);
+      if (meaning === WebPage.touch.points) p = WebPage.aimFinger(p);
       WebPage.touches[touch.identifier] = meaning;
-      if (meaning === 1) {
-        WebPage.push(3, p[0], p[1], 0, false);
-        WebPage.push(4, 1, p[0], p[1], true);
-      } else if (meaning === 2 && WebPage.spaceFingers++ === 0) {
-        WebPage.push(1, WebPage.keyNamed('Space'), 0, 0, true);
+      if (meaning === WebPage.touch.points) {
+        WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
+        WebPage.push(WebPage.kind.buttonDown, 1, p[0], p[1], true);
+      } else if (meaning === WebPage.touch.holdsSpace && WebPage.spaceFingers++ === 0) {
+        WebPage.push(WebPage.kind.keyDown, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
     touchMove: function(touch) {
-      if (WebPage.touches[touch.identifier] !== 1) return;
+      if (WebPage.touches[touch.identifier] !== WebPage.touch.points) return;
       var p = WebPage.aimFinger(WebPage.pictureXY(touch));
-      WebPage.push(3, p[0], p[1], 0, false);
+      WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
     },
 
     // A finger lets go of what it pressed, whatever the screen is now.
     touchUp: function(touch) {
       var meaning = WebPage.touches[touch.identifier];
       delete WebPage.touches[touch.identifier];
-      if (meaning === 1) {
+      if (meaning === WebPage.touch.points) {
         var p = WebPage.aimFinger(WebPage.pictureXY(touch));
-        WebPage.push(5, 1, p[0], p[1], true);
-      } else if (meaning === 2 && --WebPage.spaceFingers === 0) {
-        WebPage.push(2, WebPage.keyNamed('Space'), 0, 0, true);
+        WebPage.push(WebPage.kind.buttonUp, 1, p[0], p[1], true);
+      } else if (meaning === WebPage.touch.holdsSpace && --WebPage.spaceFingers === 0) {
+        WebPage.push(WebPage.kind.keyUp, WebPage.keyNamed('Space'), 0, 0, true);
       }
     },
 
@@ -114,14 +122,14 @@ mergeInto(LibraryManager.library, {
           if (!down) return;
           down = false;
           button.classList.remove('down');
-          WebPage.push(2, key, 0, 0, true);
+          WebPage.push(WebPage.kind.keyUp, key, 0, 0, true);
         }
         button.addEventListener('pointerdown', function(event) {
           event.preventDefault();
           if (down) return;
           down = true;
           button.classList.add('down');
-          WebPage.push(1, key, 0, 0, true);
+          WebPage.push(WebPage.kind.keyDown, key, 0, 0, true);
         });
         button.addEventListener('pointerup', release);
         button.addEventListener('pointercancel', release);
@@ -166,27 +174,27 @@ mergeInto(LibraryManager.library, {
         if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
         if (event.repeat) return;
-        WebPage.push(1, key, 0, 0, false);
+        WebPage.push(WebPage.kind.keyDown, key, 0, 0, false);
       });
       window.addEventListener('keyup', function(event) {
         var key = WebPage.keyOf(event);
         if (key < 0 || WebPage.over || WebPage.browserTakesKey(event, key)) return;
         if (WebPage.takesOverKey(key)) event.preventDefault();
-        WebPage.push(2, key, 0, 0, false);
+        WebPage.push(WebPage.kind.keyUp, key, 0, 0, false);
       });
       canvas.addEventListener('mousemove', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(3, p[0], p[1], 0, false);
+        WebPage.push(WebPage.kind.motion, p[0], p[1], 0, false);
       });
       canvas.addEventListener('mousedown', function(event) {
         var p = WebPage.pictureXY(event);
         canvas.focus();
-        WebPage.push(4, event.button + 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.buttonDown, event.button + 1, p[0], p[1], true);
       });
       // A button let go beyond the picture still lets go.
       window.addEventListener('mouseup', function(event) {
         var p = WebPage.pictureXY(event);
-        WebPage.push(5, event.button + 1, p[0], p[1], true);
+        WebPage.push(WebPage.kind.buttonUp, event.button + 1, p[0], p[1], true);
       });
       canvas.addEventListener('contextmenu', function(event) {
         event.preventDefault();
@@ -196,8 +204,8 @@ mergeInto(LibraryManager.library, {
         if (event.deltaY === 0) return;
         var p = WebPage.pictureXY(event);
         var button = event.deltaY < 0 ? 4 : 5;
-        WebPage.push(4, button, p[0], p[1], false);
-        WebPage.push(5, button, p[0], p[1], false);
+        WebPage.push(WebPage.kind.buttonDown, button, p[0], p[1], false);
+        WebPage.push(WebPage.kind.buttonUp, button, p[0], p[1], false);
       }, {passive: true});
       // Fingers on the picture: no scrolling, zooming or mouse events
       // made of them by the browser.
@@ -220,18 +228,19 @@ mergeInto(LibraryManager.library, {
     // on the baseline that centres the font's cell in it. On a screen of
     // density 2 or 3 the glyphs are the font's at that many times its
     // size, one texel to each of the screen's pixels (placed as the
-    // desktop places the 1x ones, in CSS pixels). The text stays the
-    // element's accessible name. Without the glyphs the page's own text
-    // stays.
+    // desktop places the 1x ones, in CSS pixels); a density beyond the
+    // sizes the game has glyphs for gets the nearest of them, which the
+    // game says. The text stays the element's accessible name. Without
+    // the glyphs the page's own text stays.
     labelWithGlyphs: function(element, text, centreX, baseline, boxHeight) {
-      var density = Math.min(3, Math.max(1, Math.round(window.devicePixelRatio || 1)));
       var bytes = text.length * 4 + 1, name = Module['_malloc'](bytes);
       stringToUTF8(text, name, bytes);
-      var pixels = Module['_webQuestionText'](name, density);
+      var pixels = Module['_webQuestionText'](name, Math.round(window.devicePixelRatio || 1));
       Module['_free'](name);
       if (!pixels) return;
       var size = Module['_webQuestionTextSize']() >> 2;
       var width = HEAP32[size], height = HEAP32[size + 1], ascent = HEAP32[size + 2];
+      var density = HEAP32[size + 3];
       // The layout in CSS pixels: at density 1 the desktop's, to the pixel.
       var cssWidth = width / density, cssHeight = height / density, cssAscent = ascent / density;
       if (boxHeight !== undefined) baseline = ((boxHeight + cssAscent - (cssHeight - cssAscent)) / 2) | 0;
@@ -275,6 +284,22 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The kinds of the events handed to the game and the meanings of a
+  // finger, as the game numbers them.
+  webPageNumberEvents__deps: ['$WebPage'],
+  webPageNumberEvents: function(keyDown, keyUp, motion, buttonDown, buttonUp) {
+    WebPage.kind = {keyDown: keyDown, keyUp: keyUp, motion: motion, buttonDown: buttonDown, buttonUp: buttonUp};
+  },
+
+  webPageNumberTouchMeanings__deps: ['$WebPage'],
+  webPageNumberTouchMeanings: function(nothing, points, holdsSpace) {
+    WebPage.touch = {nothing: nothing, points: points, holdsSpace: holdsSpace};
+    WebPage.touchNames = {};
+    WebPage.touchNames[nothing] = 'nothing';
+    WebPage.touchNames[points] = 'points';
+    WebPage.touchNames[holdsSpace] = 'space';
+  },
+
   webPageListen__deps: ['$WebPage'],
   webPageListen: function(keyNames, pictureWidth, pictureHeight) {
     WebPage.keyNames = UTF8ToString(keyNames).split(' ');
@@ -283,9 +308,8 @@ mergeInto(LibraryManager.library, {
     WebPage.listen();
   },
 
-  // Fills out[0..4] with the oldest waiting event: its type (1 key down,
-  // 2 key up, 3 motion, 4 button down, 5 button up), its three numbers
-  // and whether it was made of a tap or a click.
+  // Fills out[0..4] with the oldest waiting event: its kind, its three
+  // numbers and whether it was made of a tap or a click (see push).
   webPageNextEvent__deps: ['$WebPage'],
   webPageNextEvent: function(out) {
     var event = WebPage.events.shift();
@@ -299,7 +323,7 @@ mergeInto(LibraryManager.library, {
   webPageSetTouchMeaning__deps: ['$WebPage'],
   webPageSetTouchMeaning: function(meaning) {
     WebPage.touchMeaning = meaning;
-    document.documentElement.dataset.touch = ['nothing', 'points', 'space'][meaning] || 'nothing';
+    document.documentElement.dataset.touch = WebPage.touchNames[meaning] || 'nothing';
   },
 
   webPageVisible: function() {
@@ -315,10 +339,15 @@ mergeInto(LibraryManager.library, {
   // (and its blue frame) between them, Return and Space answer the one
   // focused, y and n answer Yes and No, Escape answers No. The answer goes
   // to the game's webQuestionAnswered; Yes enters full screen at once,
-  // since the click or key press is the gesture the browser asks for.
+  // since the click or key press is the gesture the browser asks for. The
+  // game hands over the box's title and texts and the desktop question's
+  // layout, in its body's pixels: its size, the question's baseline, the
+  // buttons' size, top and left edges.
   webPageAsk__deps: ['$WebPage'],
-  webPageAsk: function() {
+  webPageAsk: function(title, text, yesLabel, noLabel, width, height, textBaseline, buttonTop,
+                       buttonWidth, buttonHeight, yesLeft, noLeft) {
     var question = document.getElementById('question');
+    var questionText = document.getElementById('question-text');
     var yes = document.getElementById('yes');
     var no = document.getElementById('no');
     var answered = false;
@@ -348,16 +377,36 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       event.stopPropagation();
     }
+    function place(element, left, top, w, h) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = w + 'px';
+      element.style.height = h + 'px';
+    }
+    text = UTF8ToString(text);
+    yesLabel = UTF8ToString(yesLabel);
+    noLabel = UTF8ToString(noLabel);
+    document.getElementById('question-title').textContent = UTF8ToString(title);
+    questionText.textContent = text;
+    yes.textContent = yesLabel;
+    no.textContent = noLabel;
+    var body = question.querySelector('.body');
+    body.style.width = width + 'px';
+    body.style.height = height + 'px';
+    place(questionText, 0, 0, width, height);
+    place(yes, yesLeft, buttonTop, buttonWidth, buttonHeight);
+    place(no, noLeft, buttonTop, buttonWidth, buttonHeight);
     yes.onclick = function() { answer(true); };
     no.onclick = function() { answer(false); };
     window.addEventListener('keydown', onKey, true);
     question.hidden = false;
-    // The desktop question's layout (240 x 110, the question's baseline at
-    // 40, the buttons 76 x 26 at 66 from the top), in its body's pixels;
-    // laid out once the question is shown, so the borders can be measured.
-    WebPage.labelWithGlyphs(document.getElementById('question-text'), 'Fullscreen?', 120, 40);
-    WebPage.labelWithGlyphs(yes, 'Yes', 38, 0, 26);
-    WebPage.labelWithGlyphs(no, 'No', 38, 0, 26);
+    // The page's own text, kept where the glyphs are missing, stands on
+    // about the question's baseline: one font size above it.
+    questionText.style.paddingTop = (textBaseline - parseFloat(getComputedStyle(questionText).fontSize)) + 'px';
+    // Laid out once the question is shown, so the borders can be measured.
+    WebPage.labelWithGlyphs(questionText, text, width / 2, textBaseline);
+    WebPage.labelWithGlyphs(yes, yesLabel, buttonWidth / 2, 0, buttonHeight);
+    WebPage.labelWithGlyphs(no, noLabel, buttonWidth / 2, 0, buttonHeight);
     yes.focus();
   },
 
@@ -395,15 +444,26 @@ mergeInto(LibraryManager.library, {
     document.documentElement.dataset.failedAtMs = Math.round(performance.now());
   },
 
-  // Nothing of the game goes on after its end: full screen is left, the
-  // sound stops and the page says so.
-  webPageEnd__deps: ['$WebPage', '$SDL'],
+  // The game's window taken away (quitSdl): full screen is left and the
+  // canvas goes from the page.
+  webPageCloseWindow: function() {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
+    document.getElementById('screen').hidden = true;
+  },
+
+  // The game's sound taken away (quitSdl): SDL's output in the browser is
+  // its Web Audio context, which SDL itself never closes.
+  webPageCloseSound__deps: ['$SDL'],
+  webPageCloseSound: function() {
+    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
+  },
+
+  // Nothing of the game goes on after its end, its window and sound gone
+  // already: the page's keys are the browser's again and the page says so.
+  webPageEnd__deps: ['$WebPage'],
   webPageEnd: function() {
     WebPage.over = true;
     WebPage.events = [];
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function() {});
-    if (SDL.audioContext && SDL.audioContext.close) SDL.audioContext.close().catch(function() {});
-    document.getElementById('screen').hidden = true;
     document.getElementById('ended').hidden = false;
     document.documentElement.dataset.ended = '1';
   },

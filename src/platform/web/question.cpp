@@ -8,7 +8,8 @@
 
 // The texts of the page's start-up question, drawn with the glyphs the
 // desktop's question draws them with, at the screen's density (once, twice
-// or three times their size, in the screen's own pixels): one coverage
+// or three times their size, in the screen's own pixels; a density beyond
+// those takes the nearest): one coverage
 // byte per pixel, rows from the top, the whole cell of the font high with
 // the baseline at its ascent, each glyph at the pen and the pen moved on
 // by its advance.
@@ -23,7 +24,7 @@ class QuestionText {
 public:
     QuestionFont fonts[3];   // once, twice and three times the size
     std::vector<unsigned char> coverage;
-    int size[3] = {0, 0, 0};   // width, height, ascent
+    int size[4] = {0, 0, 0, 0};   // width, height, ascent, density
 };
 
 static QuestionText gQuestion;
@@ -49,6 +50,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char*
     q.size[0] = width;
     q.size[1] = height;
     q.size[2] = font.ascent;
+    q.size[3] = at + 1;
     q.coverage.assign((size_t)(width > 0 ? width : 1) * (height > 0 ? height : 1), 0);
     layOutGlyphs(font.glyphs, text, [&](const GlyphBitmap& g, int pen) {
         for (int row = 0; row < g.rows; row++) {
@@ -65,7 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const unsigned char* webQuestionText(const char*
     return q.coverage.data();
 }
 
-// The width, height and ascent of the last text drawn.
+// The width, height and ascent of the last text drawn, and the density it
+// was drawn at.
 extern "C" EMSCRIPTEN_KEEPALIVE const int* webQuestionTextSize()
 {
     return gQuestion.size;

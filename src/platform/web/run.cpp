@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/gl.h"
+#include "platform/question_box.h"
 #include "platform/web/page.h"
 
 // The browser's start: the page asks the start-up question; its answer
@@ -21,10 +22,13 @@ void startPlatform()
 
 static void (*gPlay)(bool fullScreen) = nullptr;
 
+// The page asks in a box of its own, laid out as the desktop's.
 void askFullScreen(void (*play)(bool fullScreen))
 {
     gPlay = play;
-    webPageAsk();
+    webPageAsk(kBoxTitle, kQuestion, kYesLabel, kNoLabel, kDialogWidth, kDialogHeight,
+               kDialogQuestionBaseline, kDialogButtonTop, kDialogButtonWidth, kDialogButtonHeight,
+               kDialogYesLeft, kDialogNoLeft);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webQuestionAnswered(int fullScreen)

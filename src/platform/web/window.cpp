@@ -16,11 +16,14 @@
 // page when the player answered Yes. Stands in for the desktop's SDL
 // start and window.
 
-// Only the tick counter and the mixer of SDL run in the browser; SDL
-// leaves the keyboard to the page.
+// Of SDL only its clock and its sound run in the browser: the picture is
+// the page's WebGL and the keyboard the page's. Its start is what starts
+// the clock, the game's ticks counting from it; the sound opens when the
+// sound bank loads. The icon is the page's favicon, made from the same
+// file when the page is built, and only missing here.
 void initSdl(const char* caption, int width, int height, int bpp, bool fullScreen)
 {
-    if (SDL_Init(SDL_INIT_AUDIO) < 0) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO) < 0) {
         printf("Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
@@ -74,9 +77,12 @@ bool windowIsVisible()
     return webPageVisible() != 0;
 }
 
-// The page's end of the game takes the canvas and the sound down together.
+// The window goes first, then the sound: the canvas leaves full screen and
+// the page, and the sound's output is closed.
 void quitSdl()
 {
+    webPageCloseWindow();
+    webPageCloseSound();
 }
 
 // The canvas's drawing buffer covers the screen's own pixels under the

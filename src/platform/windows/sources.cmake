@@ -6,6 +6,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../sdl/sources.cmake)
 set(GLIDONAUT_PLATFORM_SOURCES ${GLIDONAUT_SDL_DESKTOP_SOURCES})
 foreach(source
         run.cpp
+        console.cpp
         desktop.cpp
         held_keys.cpp
         sdl_start.cpp

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/question_box.h"
+
 // A game started by a double-click writes its messages to a file nobody
 // is looking at, so a start that fails says why in a message box too.
 void endStartUp(const char* format, ...)
@@ -21,6 +23,6 @@ void endStartUp(const char* format, ...)
     std::string message = line;
     while (!message.empty() && message.back() == '\n') message.pop_back();
     SDL_Quit();
-    MessageBoxA(nullptr, message.c_str(), "GLIDONAUT", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, message.c_str(), kBoxTitle, MB_OK | MB_ICONERROR);
     exit(1);
 }

@@ -294,6 +294,56 @@ void expectLabelCentredAndFilled(const Snapshot& s, const Box& button, const Gly
     expectCentredUpAndDown(f, t, font, button.top, button.bottom);
 }
 
+// One line of a message as the window shows it: the rows it takes and the
+// words it holds, inked.
+struct ShownLine {
+    Box band;
+    InkedText text;
+};
+
+// The message's lines above the row bottom, split where rows without ink
+// lie between them. Each holds the next words of the message: as many as
+// give the width of its ink. Every word of the message is in one of them.
+void readLines(const Snapshot& picture, int bottom, const GlyphFont& font, const std::string& message,
+               std::vector<ShownLine>& lines)
+{
+    std::vector<Box> bands;
+    for (int y = 0, start = -1; y < bottom; y++) {
+        Box ink;
+        bool inked = inkBox(picture, {0, y, picture.width - 1, y}, kWindowFill, ink);
+        if (inked && start < 0) start = y;
+        if (!inked && start >= 0) {
+            bands.push_back({0, start, picture.width - 1, y - 1});
+            start = -1;
+        }
+    }
+    std::vector<std::string> words;
+    for (size_t at = 0; at < message.size();) {
+        size_t end = std::min(message.find(' ', at), message.size());
+        words.push_back(message.substr(at, end - at));
+        at = end + 1;
+    }
+    size_t next = 0;
+    for (const Box& band : bands) {
+        Box ink;
+        ASSERT_TRUE(inkBox(picture, band, kWindowFill, ink));
+        InkedText line;
+        bool matched = false;
+        std::string text;
+        for (size_t i = next; i < words.size() && !matched; i++) {
+            text += (i > next ? " " : "") + words[i];
+            line = inkText(font, text, kWindowFill);
+            if (line.extent.width() == ink.width()) {
+                matched = true;
+                next = i + 1;
+            }
+        }
+        ASSERT_TRUE(matched) << "no words of the message fill the line at y = " << band.top;
+        lines.push_back({band, line});
+    }
+    EXPECT_EQ(next, words.size()) << "words of the message are missing";
+}
+
 bool hasInk(const Snapshot& s, int bottom)
 {
     Box ink;
@@ -343,47 +393,77 @@ TEST_F(DialogDrawTest, MessageLinesAreCentredAndFilled)
         << "the button spans " << buttons[0].left << ".." << buttons[0].right << " of " << picture.width;
     expectLabelCentredAndFilled(picture, buttons[0], font, "OK");
 
-    // The lines, split where rows without ink lie between them. Each holds
-    // the next words of the message: as many as give the width of its ink.
-    std::vector<Box> bands;
-    for (int y = 0, start = -1; y < buttons[0].top - 1; y++) {
-        Box ink;
-        bool inked = inkBox(picture, {0, y, picture.width - 1, y}, kWindowFill, ink);
-        if (inked && start < 0) start = y;
-        if (!inked && start >= 0) {
-            bands.push_back({0, start, picture.width - 1, y - 1});
-            start = -1;
+    std::vector<ShownLine> lines;
+    ASSERT_NO_FATAL_FAILURE(readLines(picture, buttons[0].top - 1, font, message, lines));
+    ASSERT_GE(lines.size(), 3u) << "the message is not in three lines or more";
+    for (const ShownLine& shown : lines) {
+        SCOPED_TRACE(shown.text.text);
+        FoundText f = findText(picture, shown.text, shown.band);
+        expectInkedAsTheGlyphFile(f, shown.text);
+        if (f.found) expectCentredAcross(f, shown.text, 0, picture.width - 1);
+    }
+}
+
+// A word of the letters given, as few as make it advance by exactly
+// width: n of the first and the rest of the second. Empty where no such
+// word exists.
+std::string wordOfAdvance(const GlyphFont& font, char first, char second, int width)
+{
+    int a = glyphAdvance(font.glyphs, std::string(1, first).c_str());
+    int b = glyphAdvance(font.glyphs, std::string(1, second).c_str());
+    for (int n = 0; a > 0 && b > 0 && n * a <= width; n++)
+        if ((width - n * a) % b == 0) {
+            std::string word = std::string(n, first) + std::string((width - n * a) / b, second);
+            if (glyphAdvance(font.glyphs, word.c_str()) == width) return word;
         }
+    return "";
+}
+
+// The message window cuts its text into lines at most 480 px wide, words
+// kept whole, each line taking every word that still fits. The message is
+// made for the font so that its first line is exactly 480 px wide and its
+// second line one pixel short of taking the next word too: a line width
+// one pixel narrower or wider cuts it elsewhere.
+TEST_F(DialogDrawTest, MessageLinesAreCutAt480Pixels)
+{
+    const int kLineWidth = 480;   // px
+    GlyphFont font;
+    std::string reason;
+    ASSERT_TRUE(gameGlyphFont(kQuestionFace, font, reason)) << reason;
+    auto advance = [&](const std::string& text) { return glyphAdvance(font.glyphs, text.c_str()); };
+
+    const std::string firstWords = "Couldn't start the game:";
+    const std::string secondWords = "the display said";
+    const std::string nextWord = "no";
+    const std::string rest = "to every visual it was asked for, at any depth";
+    std::string filler, shortFiller;
+    for (const char* letters : {"mn", "mi", "ni", "oi", "ml", "nl"}) {
+        if (filler.empty())
+            filler = wordOfAdvance(font, letters[0], letters[1], kLineWidth - advance(firstWords + " "));
+        if (shortFiller.empty())
+            shortFiller = wordOfAdvance(font, letters[0], letters[1],
+                                        kLineWidth + 1 - advance(secondWords + "  " + nextWord));
     }
-    ASSERT_GE(bands.size(), 3u) << "the message is not in three lines or more";
-    std::vector<std::string> words;
-    for (size_t at = 0; at < message.size();) {
-        size_t end = std::min(message.find(' ', at), message.size());
-        words.push_back(message.substr(at, end - at));
-        at = end + 1;
-    }
-    size_t next = 0;
-    for (const Box& band : bands) {
-        Box ink;
-        ASSERT_TRUE(inkBox(picture, band, kWindowFill, ink));
-        InkedText line;
-        bool matched = false;
-        std::string text;
-        for (size_t i = next; i < words.size() && !matched; i++) {
-            text += (i > next ? " " : "") + words[i];
-            line = inkText(font, text, kWindowFill);
-            if (line.extent.width() == ink.width()) {
-                matched = true;
-                next = i + 1;
-            }
-        }
-        ASSERT_TRUE(matched) << "no words of the message fill the line at y = " << band.top;
-        SCOPED_TRACE(line.text);
-        FoundText f = findText(picture, line, band);
-        expectInkedAsTheGlyphFile(f, line);
-        if (f.found) expectCentredAcross(f, line, 0, picture.width - 1);
-    }
-    EXPECT_EQ(next, words.size()) << "words of the message are missing";
+    ASSERT_FALSE(filler.empty() || shortFiller.empty()) << "no word of the font's letters fills a line";
+    const std::vector<std::string> expected = {firstWords + " " + filler, secondWords + " " + shortFiller,
+                                               nextWord + " " + rest};
+    ASSERT_EQ(advance(expected[0]), kLineWidth);
+    ASSERT_EQ(advance(expected[1] + " " + nextWord), kLineWidth + 1);
+    const std::string message = expected[0] + " " + expected[1] + " " + expected[2];
+
+    takePictureThenPress([](const Snapshot& s) { return buttonsOf(s).size() == 1 && hasInk(s, buttonsOf(s)[0].top - 4); },
+                         "Return");
+    EXPECT_TRUE(showMessage(kDialogTitle, message.c_str(), nullptr, reason)) << reason;
+    finish();
+    ASSERT_TRUE(picture.valid()) << "the message was never drawn";
+    std::vector<Box> buttons = buttonsOf(picture);
+    ASSERT_EQ(buttons.size(), 1u);
+
+    std::vector<ShownLine> lines;
+    ASSERT_NO_FATAL_FAILURE(readLines(picture, buttons[0].top - 1, font, message, lines));
+    std::vector<std::string> shown;
+    for (const ShownLine& line : lines) shown.push_back(line.text.text);
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ Recorded gRecorded;
 }  // namespace
 
 extern "C" {
-int webglCreate(int, int, int, int, int)
+int webglCreate(int, int, int, int, int, int, int, int)
 {
     return 1;
 }

@@ -2,7 +2,7 @@
 # named after the content of the page's files there: a rebuilt game with
 # any file changed gets a new name, the same build the same one.
 #
-# cmake -DFOLDER=build/web -DTEMPLATE=web/service-worker.js -P web/service_worker.cmake
+# cmake -DFOLDER=build/web -DTEMPLATE=page/service-worker.js -P page/service_worker.cmake
 # The worker's list of the files it keeps is written from the same list.
 include(${CMAKE_CURRENT_LIST_DIR}/page_files.cmake)
 set(hashes "")

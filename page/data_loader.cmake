@@ -5,7 +5,7 @@
 # package's content, so that two builds of the same sources in any folders
 # write the same script.
 #
-#   cmake -DFOLDER=build/web -P web/data_loader.cmake
+#   cmake -DFOLDER=build/web -P page/data_loader.cmake
 set(script "${FOLDER}/glidonaut.js")
 set(data "${FOLDER}/glidonaut.data")
 file(READ "${script}" text)

@@ -1,6 +1,6 @@
 # The browser build, as the target `web` of the desktop build (make web
 # builds it): write_favicon makes the favicon, the data folder is
-# gathered, and the game is compiled to WebAssembly by the project in web/
+# gathered, and the game is compiled to WebAssembly by the project in page/
 # through Emscripten's emcmake, with the source of the glyphs the build
 # rendered (tools/) compiled in, as the desktop game has them. Out come
 # build/web/ (the page, its script, the module, the data package, the
@@ -16,7 +16,7 @@ set(GLIDONAUT_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(GLIDONAUT_WEB_TEST_DIR ${CMAKE_BINARY_DIR}/web-test)
 set(GLIDONAUT_WEB_ZIP ${CMAKE_BINARY_DIR}/glidonaut-web.zip)
 set(web_work ${CMAKE_BINARY_DIR}/web-work)
-include(${PROJECT_SOURCE_DIR}/web/page_files.cmake)
+include(${PROJECT_SOURCE_DIR}/page/page_files.cmake)
 set(web_page_files ${GLIDONAUT_WEB_PAGE_FILES} service-worker.js)
 cmake_host_system_information(RESULT web_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 
@@ -31,7 +31,7 @@ if(NOT GLIDONAUT_PICTURE_WIDTH OR NOT GLIDONAUT_PICTURE_HEIGHT)
     message(FATAL_ERROR "src/geom/view.h no longer says kScreenWidth and kScreenHeight as the page reads them")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/geom/view.h)
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${web_work}/index.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/page/index.html ${web_work}/index.html @ONLY)
 
 if(GLIDONAUT_EMCMAKE)
     set(data_copies)
@@ -45,8 +45,8 @@ if(GLIDONAUT_EMCMAKE)
     set(web_app_copies)
     foreach(dir ${GLIDONAUT_WEB_DIR} ${GLIDONAUT_WEB_TEST_DIR})
         list(APPEND web_app_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
-             ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/icons/icon-192.png
-             ${PROJECT_SOURCE_DIR}/web/icons/icon-512.png ${dir})
+             ${PROJECT_SOURCE_DIR}/page/manifest.webmanifest ${PROJECT_SOURCE_DIR}/page/icons/icon-192.png
+             ${PROJECT_SOURCE_DIR}/page/icons/icon-512.png ${dir})
     endforeach()
     # The browser build's own make runs its own jobs, apart from the
     # make that started it.
@@ -60,26 +60,26 @@ if(GLIDONAUT_EMCMAKE)
                 ${PROJECT_SOURCE_DIR}/data/${GLIDONAUT_ICON_FILE} ${GLIDONAUT_WEB_DIR}/favicon.png
         ${data_copies}
         COMMAND ${emscripten_env} ${GLIDONAUT_EMCMAKE} ${CMAKE_COMMAND}
-                -S ${PROJECT_SOURCE_DIR}/web -B ${web_work}/cmake -DCMAKE_BUILD_TYPE=Release
+                -S ${PROJECT_SOURCE_DIR}/page -B ${web_work}/page -DCMAKE_BUILD_TYPE=Release
                 -DGLIDONAUT_WEB_DATA=${web_work}/data -DGLIDONAUT_WEB_OUT=${GLIDONAUT_WEB_DIR}
                 -DGLIDONAUT_WEB_TEST_OUT=${GLIDONAUT_WEB_TEST_DIR}
                 -DGLIDONAUT_WEB_GLYPH_SOURCE=${GLIDONAUT_GLYPH_SOURCE}
                 > ${web_work}/configure.log
-        COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${web_work}/cmake --parallel ${web_jobs}
+        COMMAND ${emscripten_env} ${CMAKE_COMMAND} --build ${web_work}/page --parallel ${web_jobs}
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_work}/index.html
                 ${GLIDONAUT_WEB_DIR}/index.html
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_work}/index.html
                 ${GLIDONAUT_WEB_DIR}/favicon.png ${GLIDONAUT_WEB_TEST_DIR}
         ${web_app_copies}
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_DIR}
-                -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
-                -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
+                -DTEMPLATE=${PROJECT_SOURCE_DIR}/page/service-worker.js
+                -P ${PROJECT_SOURCE_DIR}/page/service_worker.cmake
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_TEST_DIR}
-                -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
-                -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
+                -DTEMPLATE=${PROJECT_SOURCE_DIR}/page/service-worker.js
+                -P ${PROJECT_SOURCE_DIR}/page/service_worker.cmake
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${GLIDONAUT_WEB_DIR} "-DFILES=${web_page_files}"
                 -DSTAGE=${web_work}/zip -DZIP=${GLIDONAUT_WEB_ZIP}
-                -P ${PROJECT_SOURCE_DIR}/web/pack.cmake
+                -P ${PROJECT_SOURCE_DIR}/page/pack.cmake
         COMMAND ${CMAKE_COMMAND} -E echo
                 "The browser build is in ${GLIDONAUT_WEB_DIR}/ and ${GLIDONAUT_WEB_ZIP}"
         DEPENDS write_favicon ${GLIDONAUT_GLYPH_SOURCE}

@@ -4,7 +4,7 @@
 # commit (dist/source_date.cmake), so that two builds of one commit pack
 # the same bytes.
 #
-#   cmake -DFOLDER=build/web -DFILES="index.html;..." -DSTAGE=DIR -DZIP=OUT.zip -P web/pack.cmake
+#   cmake -DFOLDER=build/web -DFILES="index.html;..." -DSTAGE=DIR -DZIP=OUT.zip -P page/pack.cmake
 #
 # DIR is a scratch folder, emptied first.
 foreach(var FOLDER FILES STAGE ZIP)
