@@ -1,23 +1,15 @@
 # The browser game in a real headless Chromium: the page served from a
 # server of the test's own, played by real clicks and keys, its pictures
-# against the native game's. tests/web/driver.mjs drives the browser with
-# the npm packages that scripts/install-deps.sh installs beside it; `make
-# web` builds the game into build/web and its test copy into build/web-test.
+# against the native game's. The harness's driver (harness/driver.mjs)
+# drives the browser; `make web` builds the game into build/web and its
+# test copy into build/web-test.
 # The native pictures are drawn by the picture check of scenes/.
 find_package(nlohmann_json REQUIRED)
-
-add_library(web_support STATIC web/browser.cpp)
-target_include_directories(web_support PUBLIC web)
-target_link_libraries(web_support PUBLIC test_support nlohmann_json::nlohmann_json)
-target_compile_definitions(web_support PRIVATE
-    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GLIDONAUT_WEB_FOLDER="${CMAKE_BINARY_DIR}/web-test"
-    GLIDONAUT_SHIPPED_WEB_FOLDER="${CMAKE_BINARY_DIR}/web")
 
 set(WEB_PICTURES ${CMAKE_CURRENT_BINARY_DIR}/web-pictures)
 add_executable(web_tests web/scenes_test.cpp web/play_test.cpp web/visitor_test.cpp
     web/page_test.cpp web/density_test.cpp web/firefox_test.cpp)
-target_link_libraries(web_tests PRIVATE web_support scene_fixtures GTest::gtest_main)
+target_link_libraries(web_tests PRIVATE test_support scene_fixtures GTest::gtest_main)
 target_compile_definitions(web_tests PRIVATE
     GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     GLIDONAUT_CMAKE="${CMAKE_COMMAND}"
