@@ -8,7 +8,7 @@
 # each path configures it with the tests on or off, so switching between
 # them reconfigures it.
 BUILD_DIR ?= build
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell scripts/jobs)
 
 # No "Entering directory" lines from the makes CMake runs.
 MAKEFLAGS += --no-print-directory

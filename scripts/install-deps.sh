@@ -5,9 +5,9 @@
 #   scripts/install-deps.sh run        what building and running the game needs
 #   scripts/install-deps.sh develop    that, and what the tests, benchmarks,
 #                                      browser build and package add; then the
-#                                      npm packages the browser tests drive
-#                                      Chromium with (tests/web, exactly as its
-#                                      lock file pins them)
+#                                      npm packages the browser tests and
+#                                      benchmarks drive Chromium with (harness/,
+#                                      exactly as its lock file pins them)
 #   scripts/install-deps.sh --list SET the set's package names, one a line,
 #                                      installed or not
 #
@@ -121,19 +121,19 @@ install_packages() {
 
 [ "$set_name" = develop ] || exit 0
 
-# The browser tests' npm packages, installed into tests/web/node_modules
+# The browser driver's npm packages, installed into harness/node_modules
 # from the npm registry when they are missing or older than the lock file.
-web="$here/../tests/web"
+web="$here/../harness"
 installed="$web/node_modules/.package-lock.json"
 if [ ! -f "$installed" ] || [ "$web/package-lock.json" -nt "$installed" ]; then
     if ! command -v npm >/dev/null 2>&1; then
         echo "The browser tests need npm (Debian's npm package, or the one that comes with Node.js)." >&2
         exit 1
     fi
-    echo "Installing the browser tests' npm packages (tests/web/package-lock.json)"
+    echo "Installing the browser driver's npm packages (harness/package-lock.json)"
     if ! (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
-        echo "npm could not install tests/web's packages: the browser tests need the npm" >&2
-        echo "registry, or a copy of puppeteer-core $(sed -n 's/.*"puppeteer-core": "\(.*\)".*/\1/p' "$web/package.json" | head -1) and its dependencies in tests/web/node_modules." >&2
+        echo "npm could not install harness/'s packages: the browser tests need the npm" >&2
+        echo "registry, or a copy of puppeteer-core $(sed -n 's/.*"puppeteer-core": "\(.*\)".*/\1/p' "$web/package.json" | head -1) and its dependencies in harness/node_modules." >&2
         exit 1
     fi
 fi

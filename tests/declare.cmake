@@ -31,39 +31,6 @@
 
 set(GLIDONAUT_TEST_KINDS logic pixels desktop browser wine package)
 
-find_program(GLIDONAUT_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
-
-# What the tests are told about the build: the programs they run and the
-# folders and files they read, each written here once. Every test program
-# links it; the sources read them as these macros.
-add_library(test_paths INTERFACE)
-string(REPLACE ";" "," test_data_files "${GLIDONAUT_DATA_FILES}")
-target_compile_definitions(test_paths INTERFACE
-    GLIDONAUT_BINARY="$<TARGET_FILE:glidonaut>"
-    GLIDONAUT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    GLIDONAUT_BUILD_DIR="${PROJECT_BINARY_DIR}"
-    GLIDONAUT_CMAKE_COMMAND="${CMAKE_COMMAND}"
-    GLIDONAUT_VERSION="${PROJECT_VERSION}"
-    GLIDONAUT_APPSTREAM_ID="${GLIDONAUT_APPSTREAM_ID}"
-    GLIDONAUT_SDL_COMPAT_DIR="${GLIDONAUT_SDL_COMPAT_DIR}"
-    GLIDONAUT_DATA_FILES="${test_data_files}"
-    GLIDONAUT_RENDER_GLYPHS="$<TARGET_FILE:render_glyphs>"
-    GLIDONAUT_PICTURE_CHECK="$<TARGET_FILE:picture_check>"
-    GLIDONAUT_PICTURE_CHECK_TEXTLESS="$<TARGET_FILE:picture_check_textless>"
-    GLIDONAUT_REFERENCE_PICTURES="${PROJECT_SOURCE_DIR}/tests/reference"
-    GLIDONAUT_WEB_FOLDER="${PROJECT_BINARY_DIR}/web-test"
-    GLIDONAUT_SHIPPED_WEB_FOLDER="${PROJECT_BINARY_DIR}/web"
-    GLIDONAUT_WEB_PICTURES="${CMAKE_CURRENT_BINARY_DIR}/web-pictures"
-    GLIDONAUT_WINDOWS_DIR="${PROJECT_BINARY_DIR}/windows"
-    GLIDONAUT_WINDOWS_GAME_DIR="${PROJECT_BINARY_DIR}/windows/game"
-    GLIDONAUT_WINDOWS_DLL_DIR="${PROJECT_BINARY_DIR}/windows/deps/bin"
-    GLIDONAUT_WINE_PREFIX="${PROJECT_BINARY_DIR}/windows/wine-prefix"
-    GLIDONAUT_WINDOWS_ZIP="${PROJECT_BINARY_DIR}/glidonaut-windows.zip")
-if(GLIDONAUT_MINGW_OBJDUMP)
-    target_compile_definitions(test_paths INTERFACE
-        GLIDONAUT_MINGW_OBJDUMP="${GLIDONAUT_MINGW_OBJDUMP}")
-endif()
-
 # The sanitizer build (GLIDONAUT_SANITIZE) runs every logic program as a
 # whole under AddressSanitizer and UndefinedBehaviorSanitizer, as the test
 # sanitized.<target>; `make test` builds sanitized_tests and runs the label
@@ -155,7 +122,7 @@ function(glidonaut_test target)
     # from their LIBRARIES); every other kind needs the test kit's display,
     # processes and input. A desktop test runs the built game.
     add_executable(${target} ${arg_SOURCES})
-    target_link_libraries(${target} PRIVATE test_paths ${arg_LIBRARIES})
+    target_link_libraries(${target} PRIVATE build_paths ${arg_LIBRARIES})
     if(NOT arg_KIND STREQUAL "logic")
         target_link_libraries(${target} PRIVATE test_support)
     elseif(NOT arg_WITHOUT_CORE)

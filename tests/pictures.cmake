@@ -5,7 +5,7 @@
 add_library(scene_pictures STATIC pictures/scene_pictures.cpp)
 target_include_directories(scene_pictures PUBLIC pictures)
 target_link_libraries(scene_pictures PUBLIC test_support scene_fixtures)
-target_link_libraries(scene_pictures PRIVATE test_paths)
+target_link_libraries(scene_pictures PRIVATE build_paths)
 
 glidonaut_test(picture_tests FOLDER pictures KIND pixels TIMEOUT 900
     LIBRARIES scene_pictures

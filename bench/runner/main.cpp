@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "browser_figures.h"
+#include "children.h"
 #include "figures.h"
 #include "frame_results.h"
 #include "launches.h"
@@ -21,12 +22,12 @@
 #include "paced_cpu.h"
 #include "processes.h"
 #include "reports.h"
+#include "screens.h"
 #include "stats.h"
 #include "window_watch.h"
 #include "x_session.h"
 #include "xvfb.h"
 
-#include "platform/platform.h"
 #include "services/clock.h"
 
 // Runs every benchmark of the game in one go and prints one table: the
@@ -51,7 +52,6 @@ const int kFramesPerScreen = 1000;
 const int kLaunches = 5;
 const std::string kPictureCheck = GLIDONAUT_PICTURE_CHECK;
 const CpuSet kTwoCores = {0, 1};
-const char* const kQuestionTitle = "GLIDONAUT";
 // The full-screen sizes measured: a wide screen (bars left and right) and a
 // 5:4 one (bars above and below).
 const int kFullScreenSizes[][2] = {{1920, 1080}, {1280, 1024}};
@@ -265,7 +265,8 @@ static std::string machineLine()
             break;
         }
     }
-    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
+    // The cores the runs "on all cores" have: those this process may run on.
+    return model + ", " + std::to_string(coresToRunOn()) + " cores";
 }
 
 // run_bench --browser: only the browser's figures, printed, and its log
@@ -358,7 +359,7 @@ int main(int argc, char** argv)
     LaunchWatch watch{x, out + "/launch.log"};
     for (int i = 0; i < kLaunches; i++) {
         bareLaunches.push_back(watch.watch({bin + "/bare_loop"}, "bare loop", ""));
-        gameLaunches.push_back(watch.watch({game}, kWindowCaption, kQuestionTitle));
+        gameLaunches.push_back(watch.watch({game}, kGameCaption, kDialogTitle));
     }
     x.close();
     xvfb.stop();

@@ -96,7 +96,7 @@ TEST(SameBytesTest, TwoClonesPackTheSamePackageAndWebZip)
         {work / "the-second-clone" / "of" / "glidonaut", "umask 0002; export TZ=Etc/GMT-14;"},
     };
     const std::string jobs = std::to_string(std::max(2, coresToRunOn() / 2));
-    const fs::path modules = source / "tests" / "web" / "node_modules";
+    const fs::path modules = source / "harness" / "node_modules";
     for (const Clone& clone : clones) {
         SCOPED_TRACE(clone.folder.string());
         const std::string at = shellQuoted(clone.folder.string());
@@ -108,8 +108,8 @@ TEST(SameBytesTest, TwoClonesPackTheSamePackageAndWebZip)
         // from this tree rather than from the network.
         if (fs::exists(modules / ".package-lock.json")) {
             CommandResult m = runCommand("cp -a " + shellQuoted(modules.string()) + " " +
-                                         shellQuoted((clone.folder / "tests" / "web").string()) + " && touch " +
-                                         shellQuoted((clone.folder / "tests/web/node_modules/.package-lock.json").string()));
+                                         shellQuoted((clone.folder / "harness").string()) + " && touch " +
+                                         shellQuoted((clone.folder / "harness/node_modules/.package-lock.json").string()));
             ASSERT_EQ(m.status, 0) << m.output;
         }
         CommandResult r = runCommand(clone.environment + " env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C " + at +

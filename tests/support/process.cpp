@@ -7,9 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sched.h>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,14 +45,6 @@ static bool reap(pid_t pid, int timeoutMs, int& status)
         }
         sleepMs(10);
     }
-}
-
-// A child started by a test ends with the test, even when the test itself
-// is killed (a time limit of CTest, a broken pipe) before it can clean up.
-void dieWithParent(pid_t parent)
-{
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(125);
 }
 
 // The argument vector is made before the fork, so that the child has
@@ -301,12 +291,6 @@ std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
     for (size_t i = 0; i < samples.size(); i++)
         samples[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
     return samples;
-}
-
-int coresToRunOn()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 std::vector<std::string> threadsNamed(pid_t pid, const std::string& prefix)

@@ -7,6 +7,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// Every child the kit starts dies with the test, as the harness's do.
+#include "children.h"
+
 // The built game, and the small programs the tests drive it with, as child
 // processes of the test: started in a working directory of their own with
 // the environment the test chose, waited for under a time limit, killed
@@ -15,11 +18,6 @@
 // Environment changes: a value sets the variable, kUnset removes it.
 extern const char* const kUnset;
 using EnvChanges = std::map<std::string, std::string>;
-
-// In a child just forked: the child is killed when the test process
-// (parent) ends however it ends, and ends at once when that has already
-// happened.
-void dieWithParent(pid_t parent);
 
 // Runs a program (looked up on the PATH) to its end under a time limit;
 // its exit status, or -1 when it could not run or had to be killed.
@@ -114,9 +112,6 @@ int countLines(const std::string& output, const std::string& prefix);
 
 // What a leftover process is, for a failure message: its command line.
 std::string describeProcess(int pid);
-
-// The cores this process may run on; the programs it starts inherit them.
-int coresToRunOn();
 
 // The /proc folders of a process's threads whose names begin with the
 // prefix (Mesa's software renderer names its own llvmpipe-N).

@@ -7,7 +7,7 @@
 
 // A private Xorg server on its dummy video driver, for what Xvfb cannot
 // show: monitors that RandR lights, moves and switches off, and the screen
-// changing size. Like the kit's Xvfb it picks its own display number, has
+// changing size. Like the harness's Xvfb it picks its own display number, has
 // Mesa's software OpenGL and dies with the test. Xorg reads a configuration
 // file and writes a log only of root's choosing: the tests that need it
 // skip when they do not run as root.

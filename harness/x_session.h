@@ -12,7 +12,8 @@ struct Geometry {
     int width = 0, height = 0;
 };
 
-// A connection of the test's own to the display the game runs on.
+// A connection of the test's (or the benchmark's) own to the display the
+// game runs on.
 class XSession {
 public:
     Display* display = nullptr;

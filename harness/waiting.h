@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// Time as the tests wait for things: whatever a test waits for, it polls
-// under a limit instead of sleeping a fixed time.
+// Time as the tests and benchmarks wait for things: whatever they wait
+// for, they poll under a limit instead of sleeping a fixed time.
 void sleepMs(int ms);
 long long nowMs();
 // Calls done every stepMs until it says yes; false when the time ran out.

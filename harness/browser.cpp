@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 bool BrowserPage::start(const std::string& webFolder, bool isolated)
 {
-    fs::path driver = fs::path(GLIDONAUT_SOURCE_DIR) / "tests/web/driver.mjs";
+    fs::path driver = fs::path(GLIDONAUT_SOURCE_DIR) / "harness/driver.mjs";
     if (!fs::exists(driver.parent_path() / "node_modules/puppeteer-core")) {
-        error = "puppeteer-core is not installed in tests/web: run scripts/install-deps.sh (make deps)";
+        error = "puppeteer-core is not installed in harness/: run scripts/install-deps.sh (make deps)";
         return false;
     }
     // The game may sit in a sub-folder of the folder served.

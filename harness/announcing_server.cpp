@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "process.h"
+#include "children.h"
 
 static void replaceAll(std::string& s, const std::string& from, const std::string& to)
 {

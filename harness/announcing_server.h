@@ -4,10 +4,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// A server a test starts for itself that says in one line on a pipe where
-// it can be reached, once it takes clients: Xvfb its display number,
-// dbus-daemon its address. It dies with the test process and is ended with
-// the object.
+// A server a test or a benchmark starts for itself that says in one line on
+// a pipe where it can be reached, once it takes clients: Xvfb its display
+// number, dbus-daemon its address. It dies with the process that started
+// it and is ended with the object.
 class AnnouncingServer {
 public:
     pid_t pid = -1;
