@@ -93,6 +93,10 @@ protected:
         answered = true;
         watcher.join();
     }
+
+    // Shows the message window and keeps its picture once its one button
+    // and the text above it are drawn; Return closes it.
+    void showMessageAndTakePicture(const std::string& message);
 };
 
 // A rectangle of the window, edges included.
@@ -350,6 +354,16 @@ bool hasInk(const Snapshot& s, int bottom)
     return inkBox(s, {0, 0, s.width - 1, bottom}, kWindowFill, ink);
 }
 
+void DialogDrawTest::showMessageAndTakePicture(const std::string& message)
+{
+    takePictureThenPress([](const Snapshot& s) { return buttonsOf(s).size() == 1 && hasInk(s, buttonsOf(s)[0].top - 4); },
+                         "Return");
+    std::string reason;
+    EXPECT_TRUE(showMessage(kDialogTitle, message.c_str(), nullptr, reason)) << reason;
+    finish();
+    ASSERT_TRUE(picture.valid()) << "the message was never drawn";
+}
+
 TEST_F(DialogDrawTest, QuestionTextsAreCentredAndFilled)
 {
     GlyphFont font;
@@ -381,12 +395,7 @@ TEST_F(DialogDrawTest, MessageLinesAreCentredAndFilled)
     const std::string message =
         "Couldn't set video mode: the display offers no OpenGL visual that the game can draw in, "
         "neither with a depth buffer nor without one, at any colour depth it was asked for";
-    takePictureThenPress([](const Snapshot& s) { return buttonsOf(s).size() == 1 && hasInk(s, buttonsOf(s)[0].top - 4); },
-                         "Return");
-    EXPECT_TRUE(showMessage(kDialogTitle, message.c_str(), nullptr, reason)) << reason;
-    finish();
-    ASSERT_TRUE(picture.valid()) << "the message was never drawn";
-
+    ASSERT_NO_FATAL_FAILURE(showMessageAndTakePicture(message));
     std::vector<Box> buttons = buttonsOf(picture);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_LE(std::abs(buttons[0].left + buttons[0].right + 1 - picture.width), 1)
@@ -451,11 +460,7 @@ TEST_F(DialogDrawTest, MessageLinesAreCutAt480Pixels)
     ASSERT_EQ(advance(expected[1] + " " + nextWord), kLineWidth + 1);
     const std::string message = expected[0] + " " + expected[1] + " " + expected[2];
 
-    takePictureThenPress([](const Snapshot& s) { return buttonsOf(s).size() == 1 && hasInk(s, buttonsOf(s)[0].top - 4); },
-                         "Return");
-    EXPECT_TRUE(showMessage(kDialogTitle, message.c_str(), nullptr, reason)) << reason;
-    finish();
-    ASSERT_TRUE(picture.valid()) << "the message was never drawn";
+    ASSERT_NO_FATAL_FAILURE(showMessageAndTakePicture(message));
     std::vector<Box> buttons = buttonsOf(picture);
     ASSERT_EQ(buttons.size(), 1u);
 
