@@ -24,6 +24,7 @@
 #include "reports.h"
 #include "screens.h"
 #include "stats.h"
+#include "text_files.h"
 #include "window_watch.h"
 #include "x_session.h"
 #include "xvfb.h"
@@ -140,12 +141,6 @@ public:
     int mostLevels = 0;
 };
 
-static std::string fileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 static PictureDifference comparePictures(const std::string& folder, const std::string& otherFolder)
 {
     PictureDifference d;
@@ -154,7 +149,7 @@ static PictureDifference comparePictures(const std::string& folder, const std::s
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ppm") != 0) continue;
-        std::string a = fileText(folder + "/" + name), b = fileText(otherFolder + "/" + name);
+        std::string a = readFile(folder + "/" + name), b = readFile(otherFolder + "/" + name);
         if (a.empty() || a.size() != b.size()) continue;
         d.compared++;
         long pixels = 0;

@@ -9,6 +9,7 @@
 
 // Every child the kit starts dies with the test, as the harness's do.
 #include "children.h"
+#include "text_files.h"
 
 // The built game, and the small programs the tests drive it with, as child
 // processes of the test: started in a working directory of their own with
@@ -36,11 +37,6 @@ CommandResult runCommand(const std::string& command, bool withErrors = true);
 
 // s as one word of a shell command, whatever it holds.
 std::string shellQuoted(const std::string& s);
-
-// A file's whole contents, byte for byte; empty where it cannot be read.
-std::string readFile(const std::string& path);
-// A text's lines, without their line ends.
-std::vector<std::string> linesOf(const std::string& text);
 
 enum class DataFolder { Linked, Missing };
 
