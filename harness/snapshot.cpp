@@ -58,6 +58,15 @@ bool Snapshot::writePpm(const std::string& path) const
     return bool(out);
 }
 
+void Snapshot::takeRgbBytes(int w, int h, const std::vector<unsigned char>& bytes)
+{
+    left = top = 0;
+    width = w;
+    height = h;
+    pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = Rgb{bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+}
+
 bool Snapshot::readPpm(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -68,11 +77,7 @@ bool Snapshot::readPpm(const std::string& path)
     if (!in || magic != "P6" || w <= 0 || h <= 0 || maxValue != 255) return false;
     std::vector<unsigned char> bytes(size_t(w) * h * 3);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return false;
-    left = top = 0;
-    width = w;
-    height = h;
-    pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = Rgb{bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+    takeRgbBytes(w, h, bytes);
     return true;
 }
 
@@ -209,10 +214,6 @@ bool Snapshot::readPng(const std::string& path)
             row[i] = (unsigned char)(raw[i] + predicted(filter, a, b, c));
         }
     }
-    left = top = 0;
-    width = w;
-    height = h;
-    pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = Rgb{bytes[i * 3], bytes[i * 3 + 1], bytes[i * 3 + 2]};
+    takeRgbBytes(w, h, bytes);
     return true;
 }

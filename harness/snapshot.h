@@ -36,4 +36,8 @@ public:
     // without interlacing, whatever filters its rows were written with.
     bool writePng(const std::string& path) const;
     bool readPng(const std::string& path);
+
+private:
+    // The picture made of w x h pixels, three bytes each, row by row.
+    void takeRgbBytes(int w, int h, const std::vector<unsigned char>& bytes);
 };

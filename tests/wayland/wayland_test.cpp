@@ -2,7 +2,7 @@
 // all. It asks its question there, answers to a keyboard, draws its menu,
 // shows it opaque over a desktop of a colour the menu never uses, and ends
 // with status 0 after Escape.
-#include "../window/harness.h"
+#include "fixture.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -30,17 +30,6 @@ protected:
         page.engine = BrowserPage::Firefox;
         ASSERT_TRUE(page.start(kWebFolder)) << page.error;
     }
-
-    // Escape pressed on the menu until the game has ended, held longer
-    // while it has not.
-    bool escapeEndsTheGame()
-    {
-        for (int hold : kHoldMs) {
-            EXPECT_TRUE(page.press("Escape", hold)) << page.error;
-            if (page.waitFor(kEnded, kSettleMs / 2)) return true;
-        }
-        return false;
-    }
 };
 
 bool showsStageTwo(const Snapshot& s)
@@ -68,23 +57,8 @@ TEST_F(FirefoxGameTest, PlaysAStageByKeysAndEscapeEndsTheGame)
     ASSERT_TRUE(pressUntil("space", looksLikeIntro)) << "Space on the menu did not start a level";
     ASSERT_TRUE(pressUntil("space", looksLikeBuild)) << "Space did not leave the introduction";
     EXPECT_EQ(countBudgetBars(picture()), 247) << "a new track has room for 247 more points";
-    for (int piece = 0; piece < 3; piece++) {
-        int before = countBudgetBars(picture());
-        Snapshot after;
-        for (int hold : kHoldMs) {
-            ASSERT_TRUE(page.press("space", hold)) << page.error;
-            after = waitForPicture([&](const Snapshot& s) { return countBudgetBars(s) < before; }, kSettleMs / 3);
-            if (countBudgetBars(after) < before) break;
-        }
-        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
-    }
-
-    EXPECT_EQ(page.eval("window.glidonautTestTap.loud.length"), 0) << "sound before the drive started";
-    double driveStart = page.eval("performance.now()").get<double>();
-    ASSERT_TRUE(pressUntil("Return", looksLikeDriving)) << "Return did not start the drive";
-    EXPECT_TRUE(page.waitFor("window.glidonautTestTap.loud.some((l) => l.at > " + std::to_string(driveStart) + ")",
-                             kAppearMs))
-        << "no bounce was heard; the tap heard " << page.eval("window.glidonautTestTap.blocks") << " blocks";
+    ASSERT_NO_FATAL_FAILURE(placePiecesBySpace(3));
+    ASSERT_NO_FATAL_FAILURE(driveByReturnUntilABounceIsHeard());
 
     ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "Escape in the level ended the game";

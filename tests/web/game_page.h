@@ -66,6 +66,47 @@ protected:
         return false;
     }
 
+    // Pieces of track placed with Space, held longer while a piece does not
+    // show, each taking one bar of the budget.
+    void placePiecesBySpace(int count)
+    {
+        for (int piece = 0; piece < count; piece++) {
+            int before = countBudgetBars(picture());
+            Snapshot after;
+            for (int hold : kHoldMs) {
+                ASSERT_TRUE(page.press("space", hold)) << page.error;
+                after = waitForPicture([&](const Snapshot& s) { return countBudgetBars(s) < before; }, kSettleMs / 3);
+                if (countBudgetBars(after) < before) break;
+            }
+            EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
+        }
+    }
+
+    // Nothing has sounded yet; Return starts the drive, whose first bounce
+    // reaches the speakers.
+    void driveByReturnUntilABounceIsHeard()
+    {
+        EXPECT_EQ(page.eval("window.glidonautTestTap.loud.length"), 0) << "sound before the drive started";
+        double driveStart = page.eval("performance.now()").get<double>();
+        ASSERT_TRUE(pressUntil("Return", looksLikeDriving)) << "Return did not start the drive";
+        EXPECT_TRUE(page.waitFor("window.glidonautTestTap.loud.some((l) => l.at > " + std::to_string(driveStart) + ")",
+                                 kAppearMs))
+            << "no bounce was heard; the tap heard " << page.eval("window.glidonautTestTap.blocks") << " blocks";
+    }
+
+    // Escape pressed on the menu until the game has ended, held longer
+    // while it has not; once the menu has gone (the fade to the end under
+    // way) the end is waited for longer.
+    bool escapeEndsTheGame()
+    {
+        for (int hold : kHoldMs) {
+            EXPECT_TRUE(page.press("Escape", hold)) << page.error;
+            if (page.waitFor(kEnded, kSettleMs / 2)) return true;
+            if (!looksLikeMenu(picture()) && page.waitFor(kEnded, kSettleMs)) return true;
+        }
+        return false;
+    }
+
     // The question answered by a click, No unless full screen is asked for;
     // the menu shows.
     bool openAtMenu(const nlohmann::json& window = nlohmann::json::object(), bool fullScreen = false)

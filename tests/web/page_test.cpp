@@ -213,12 +213,7 @@ TEST_F(PageTest, ScreenReadersHearTheGameAndItsMessages)
     ASSERT_TRUE(page.waitFor("document.getElementById('waiting').hidden", kSettleMs)) << "the picture is not back";
     Snapshot back = waitForPicture(looksLikeMenu);
     ASSERT_TRUE(looksLikeMenu(back)) << keepPicture(back);
-    bool ended = false;
-    for (int hold : kHoldMs) {
-        ASSERT_TRUE(page.press("Escape", hold)) << page.error;
-        if ((ended = page.waitFor(kEnded, kSettleMs / 2))) break;
-    }
-    ASSERT_TRUE(ended) << "Escape on the menu did not end the game";
+    ASSERT_TRUE(escapeEndsTheGame()) << "Escape on the menu did not end the game";
     EXPECT_TRUE(page.waitFor(saidAloud("The game has ended"), kSettleMs))
         << "the end was not said: " << page.eval(kAnnounced).dump();
 }

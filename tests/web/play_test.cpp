@@ -311,37 +311,13 @@ TEST_F(PlayTest, StageFromMenuToDriveAndToTheEnd)
     ASSERT_TRUE(pressUntil("space", looksLikeIntro)) << "Space on the menu did not start a level";
     ASSERT_TRUE(pressUntil("space", looksLikeBuild)) << "Space did not leave the introduction";
     EXPECT_EQ(countBudgetBars(page.canvas()), 247) << "a new track has room for 247 more points";
-    for (int piece = 0; piece < 3; piece++) {
-        int before = countBudgetBars(page.canvas());
-        Snapshot after;
-        for (int hold : kHoldMs) {
-            ASSERT_TRUE(page.press("space", hold)) << page.error;
-            after = waitForPicture([&](const Snapshot& s) { return countBudgetBars(s) < before; }, kSettleMs / 3);
-            if (countBudgetBars(after) < before) break;
-        }
-        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
-    }
-
-    // Nothing has sounded yet; the first bounce of the drive does.
-    nlohmann::json heard = page.eval("window.glidonautTestTap.loud.length");
-    EXPECT_EQ(heard, 0) << "sound before the drive started";
-    double driveStart = page.eval("performance.now()").get<double>();
-    ASSERT_TRUE(pressUntil("Return", looksLikeDriving)) << "Enter did not start the drive";
-    EXPECT_TRUE(page.waitFor("window.glidonautTestTap.loud.some((l) => l.at > " + std::to_string(driveStart) + ")",
-                             kAppearMs))
-        << "no bounce was heard; the tap heard " << page.eval("window.glidonautTestTap.blocks") << " blocks";
+    ASSERT_NO_FATAL_FAILURE(placePiecesBySpace(3));
+    ASSERT_NO_FATAL_FAILURE(driveByReturnUntilABounceIsHeard());
 
     ASSERT_TRUE(pressUntil("Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
     EXPECT_EQ(page.eval("document.documentElement.dataset.ended ?? ''"), "") << "Escape in the game ended it";
 
-    bool ended = false;
-    for (int hold : kHoldMs) {
-        ASSERT_TRUE(page.press("Escape", hold)) << page.error;
-        if ((ended = page.waitFor(kEnded, kSettleMs / 2))) break;
-        if (!looksLikeMenu(page.canvas())) ended = page.waitFor(kEnded, kSettleMs);
-        if (ended) break;
-    }
-    ASSERT_TRUE(ended) << "Escape on the menu never ended the game: " << keepPicture(page.canvas());
+    ASSERT_TRUE(escapeEndsTheGame()) << "Escape on the menu never ended the game: " << keepPicture(page.canvas());
     std::string said = page.eval(
         "(() => { const e = document.getElementById('ended');"
         " return e && e.getClientRects().length > 0 ? e.innerText : ''; })()").get<std::string>();

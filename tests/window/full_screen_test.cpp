@@ -5,7 +5,8 @@
 // holds after a window manager has ended, started or been replaced under
 // the running game. A window manager that leaves the requests for full
 // screen unanswered is asked again, a few times and no more.
-#include "harness.h"
+#include "fixture.h"
+#include "screen_picture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -34,36 +35,9 @@ struct ScreenSize {
 };
 const ScreenSize kWideScreen = {1280, 800};
 
-// Where the 800 x 600 picture lands: scaled by the smaller of the two
-// ratios and centred.
-struct Placement {
-    double scale;
-    double left;
-    double top;
-};
-
 Placement placement(ScreenSize size)
 {
-    double scale = std::min(size.width / 800.0, size.height / 600.0);
-    return {scale, (size.width - 800.0 * scale) / 2.0, (size.height - 600.0 * scale) / 2.0};
-}
-
-// The picture as the game drew it, sampled back from the screen at the
-// centre of each of its pixels, so that the judges of the game's screens
-// work on it unchanged.
-Snapshot unscale(const Snapshot& screen, ScreenSize size)
-{
-    Snapshot s;
-    if (!screen.valid()) return s;
-    Placement p = placement(size);
-    s.width = 800;
-    s.height = 600;
-    s.pixels.resize(800 * 600);
-    for (int y = 0; y < 600; y++)
-        for (int x = 0; x < 800; x++)
-            s.pixels[size_t(y) * 800 + x] =
-                screen.at(int(p.left + (x + 0.5) * p.scale), int(p.top + (y + 0.5) * p.scale));
-    return s;
+    return ::placement(0, 0, size.width, size.height);
 }
 
 // openbox as a child of the test, ended when the test ends.
@@ -182,7 +156,7 @@ protected:
     Snapshot waitForScreen(const std::function<bool(const Snapshot&)>& test)
     {
         Snapshot last;
-        pollUntil([&] { return test(last = unscale(screen(), size)); }, kSettleMs, 40);
+        pollUntil([&] { return test(last = unscale(screen(), placement(size))); }, kSettleMs, 40);
         return last;
     }
 
@@ -308,7 +282,7 @@ protected:
         Snapshot intro;
         for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
             clickOnPicture(642, 232);
-            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), size)); }, 3000, 40);
+            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), placement(size))); }, 3000, 40);
         }
         if (!looksLikeIntro(intro)) intro = waitForScreen(looksLikeIntro);
         EXPECT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(screen());

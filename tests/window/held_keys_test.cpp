@@ -2,7 +2,7 @@
 // is still down when the game window opens, and SDL reports it as pressed
 // once the window has the keyboard. It must do nothing in the game until
 // the player lets it go and presses it again; that press acts as any other.
-#include "harness.h"
+#include "fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The full-screen question, asked before the game window opens, already
 // offers the game's icon from data/.
-#include "harness.h"
+#include "fixture.h"
 
 class IconTest : public GameWindowTest {};
 

@@ -5,7 +5,8 @@
 // nothing of the game on the other; when RandR changes the screen the
 // window, the picture and the clicks follow. A display of two X screens
 // (Xvfb's) has the game open on the screen that DISPLAY names.
-#include "harness.h"
+#include "fixture.h"
+#include "screen_picture.h"
 #include "xorg.h"
 
 #include <cstdlib>
@@ -27,33 +28,9 @@ bool covers(const Geometry& g, const Area& a)
     return g.x == a.x && g.y == a.y && g.width == a.width && g.height == a.height;
 }
 
-// Where the 800 x 600 picture lands on a monitor: scaled by the smaller of
-// the two ratios, centred on it.
-struct Placement {
-    double scale, left, top;
-};
-
 Placement placement(const Area& a)
 {
-    double scale = std::min(a.width / 800.0, a.height / 600.0);
-    return {scale, a.x + (a.width - 800.0 * scale) / 2.0, a.y + (a.height - 600.0 * scale) / 2.0};
-}
-
-// The picture sampled back from the root window at the centre of each of
-// its pixels, for the judges of the game's screens.
-Snapshot unscale(const Snapshot& screen, const Area& a)
-{
-    Snapshot s;
-    if (!screen.valid()) return s;
-    Placement p = placement(a);
-    s.width = 800;
-    s.height = 600;
-    s.pixels.resize(800 * 600);
-    for (int y = 0; y < 600; y++)
-        for (int x = 0; x < 800; x++)
-            s.pixels[size_t(y) * 800 + x] =
-                screen.at(int(p.left + (x + 0.5) * p.scale), int(p.top + (y + 0.5) * p.scale));
-    return s;
+    return ::placement(a.x, a.y, a.width, a.height);
 }
 
 // Pixels of the rectangle that are not black.
@@ -90,7 +67,7 @@ protected:
     Snapshot waitForMenuOn(const Area& a)
     {
         Snapshot last;
-        pollUntil([&] { return looksLikeMenu(last = unscale(screen(), a)); }, kSettleMs, 40);
+        pollUntil([&] { return looksLikeMenu(last = unscale(screen(), placement(a))); }, kSettleMs, 40);
         return last;
     }
 
@@ -150,10 +127,10 @@ protected:
         for (int attempt = 0; attempt < 3 && !looksLikeIntro(intro); attempt++) {
             xdotool({"mousemove", "--screen", std::to_string(DefaultScreen(x.display)), sx, sy,
                      "sleep", "0.1", "mousedown", "1", "sleep", "0.12", "mouseup", "1"});
-            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), a)); }, 3000, 40);
+            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), placement(a))); }, 3000, 40);
         }
         if (!looksLikeIntro(intro))
-            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), a)); }, kSettleMs, 40);
+            pollUntil([&] { return looksLikeIntro(intro = unscale(screen(), placement(a))); }, kSettleMs, 40);
         EXPECT_TRUE(looksLikeIntro(intro)) << "the click started no level: " << keepPicture(screen());
     }
 };

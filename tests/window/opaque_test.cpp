@@ -2,7 +2,7 @@
 // with an alpha channel (a composited X desktop), every pixel it shows has
 // alpha 255, on the menu and in every phase of a level. The alpha is read
 // back from the window, whole frames at a time.
-#include "harness.h"
+#include "fixture.h"
 
 #include <GL/glx.h>
 

@@ -1,6 +1,6 @@
 // Playing the real game: a stage level from the menu to the drive and back,
 // the menu's other ways into a level, and a drive while minimised.
-#include "harness.h"
+#include "fixture.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -3,7 +3,7 @@
 // two in its window (one where it may run on one core only), as the
 // README promises, when the player has set none, and the player's number
 // stands when there is one. The renderer names its threads llvmpipe-N.
-#include "harness.h"
+#include "fixture.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // window it leads to, the title fade, the ways out and the missing data
 // folder.
 #include "data_files.h"
-#include "harness.h"
+#include "fixture.h"
 
 #include <atomic>
 #include <chrono>

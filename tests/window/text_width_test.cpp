@@ -3,7 +3,7 @@
 // on this machine, and on one without any font, since the game looks for
 // none at run time. (Which face the build renders, and how wide, the tests
 // of tools/ tell.)
-#include "harness.h"
+#include "fixture.h"
 
 #include "font_setup.h"
 #include "platform/glyphs.h"

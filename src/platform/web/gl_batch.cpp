@@ -58,6 +58,17 @@ void batchVertex(float x, float y, const float* rgba, float c0, float c1, float 
     gGl.batch.insert(gGl.batch.end(), v, v + kFloatsPerVertex);
 }
 
+void batchRect(float x0, float y0, float x1, float y1, const float* rgba, float u0, float v0, float u1, float v1,
+               float c2, float c3, CoverKind kind)
+{
+    batchVertex(x0, y0, rgba, u0, v0, c2, c3, kind);
+    batchVertex(x1, y0, rgba, u1, v0, c2, c3, kind);
+    batchVertex(x1, y1, rgba, u1, v1, c2, c3, kind);
+    batchVertex(x0, y0, rgba, u0, v0, c2, c3, kind);
+    batchVertex(x1, y1, rgba, u1, v1, c2, c3, kind);
+    batchVertex(x0, y1, rgba, u0, v1, c2, c3, kind);
+}
+
 static void putFilled(const GlVertex& v)
 {
     const float rgba[4] = {v.r, v.g, v.b, v.a};

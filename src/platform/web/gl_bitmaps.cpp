@@ -87,12 +87,7 @@ void drawBitmap(const StoredBitmap& b)
         float u0 = place.x / side, v0 = place.y / side;
         float u1 = (place.x + b.width) / side, v1 = (place.y + b.rows) / side;
         const float* c = gGl.rasterColor;
-        batchVertex(x0, y0, c, u0, v0, 0, 0, CoverBitmap);
-        batchVertex(x1, y0, c, u1, v0, 0, 0, CoverBitmap);
-        batchVertex(x1, y1, c, u1, v1, 0, 0, CoverBitmap);
-        batchVertex(x0, y0, c, u0, v0, 0, 0, CoverBitmap);
-        batchVertex(x1, y1, c, u1, v1, 0, 0, CoverBitmap);
-        batchVertex(x0, y1, c, u0, v1, 0, 0, CoverBitmap);
+        batchRect(x0, y0, x1, y1, c, u0, v0, u1, v1, 0, 0, CoverBitmap);
     }
     gGl.rasterX += b.xMove;
     gGl.rasterY += b.yMove;
@@ -135,10 +130,5 @@ void drawSmoothedBitmap(int width, int rows, const unsigned char* bits, int left
     float u1 = u0 + (float)(b.width + 2), v1 = v0 + (float)(b.rows + 2);
     float c[4];
     for (int i = 0; i < 4; i++) c[i] = clamp01(gGl.color[i]);
-    batchVertex(x0, y0, c, u0, v0, 0, 0, CoverSmoothedBitmap);
-    batchVertex(x1, y0, c, u1, v0, 0, 0, CoverSmoothedBitmap);
-    batchVertex(x1, y1, c, u1, v1, 0, 0, CoverSmoothedBitmap);
-    batchVertex(x0, y0, c, u0, v0, 0, 0, CoverSmoothedBitmap);
-    batchVertex(x1, y1, c, u1, v1, 0, 0, CoverSmoothedBitmap);
-    batchVertex(x0, y1, c, u0, v1, 0, 0, CoverSmoothedBitmap);
+    batchRect(x0, y0, x1, y1, c, u0, v0, u1, v1, 0, 0, CoverSmoothedBitmap);
 }

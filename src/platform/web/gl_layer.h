@@ -123,6 +123,11 @@ GlMatrix& currentMatrix();
 float clamp01(float v);
 bool toWindow(float x, float y, float z, float& wx, float& wy);
 void batchVertex(float x, float y, const float* rgba, float c0, float c1, float c2, float c3, CoverKind kind);
+// An upright rectangle from (x0, y0) to (x1, y1) as two triangles, its
+// first two cover values running from (u0, v0) to (u1, v1) across it, the
+// other two the same at every corner.
+void batchRect(float x0, float y0, float x1, float y1, const float* rgba, float u0, float v0, float u1, float v1,
+               float c2, float c3, CoverKind kind);
 void fillTriangle(const GlVertex& a, const GlVertex& b, const GlVertex& c);
 void flushBatch();
 

@@ -131,12 +131,7 @@ static void point(const GlVertex& p)
     float k = 1.0f / radius;
     k = 1.0f - 2.0f * k + k * k;
     const float x0 = p.x - radius, x1 = p.x + radius, y0 = p.y - radius, y1 = p.y + radius;
-    batchVertex(x0, y0, rgba, -1, -1, k, 1, CoverDisc);
-    batchVertex(x1, y0, rgba, 1, -1, k, 1, CoverDisc);
-    batchVertex(x1, y1, rgba, 1, 1, k, 1, CoverDisc);
-    batchVertex(x0, y0, rgba, -1, -1, k, 1, CoverDisc);
-    batchVertex(x1, y1, rgba, 1, 1, k, 1, CoverDisc);
-    batchVertex(x0, y1, rgba, -1, 1, k, 1, CoverDisc);
+    batchRect(x0, y0, x1, y1, rgba, -1, -1, 1, 1, k, 1, CoverDisc);
 }
 
 // The primitive's vertices into lines, points or triangles.
