@@ -102,6 +102,21 @@ bool GameWindowTest::pressUntil(Window w, const std::string& keysym,
     return false;
 }
 
+void GameWindowTest::placePiecesBySpace(Window w, int count)
+{
+    for (int piece = 0; piece < count; piece++) {
+        int before = countBudgetBars(x.grab(w));
+        Snapshot after;
+        for (int hold : kHoldMs) {
+            pressKey("space", hold);
+            after = waitForPicture(w, [&](const Snapshot& s) { return countBudgetBars(s) < before; },
+                                   kSettleMs / 3);
+            if (countBudgetBars(after) < before) break;
+        }
+        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
+    }
+}
+
 Window GameWindowTest::launchToMenu(DataFolder data)
 {
     Window w = launchWindowed(data);

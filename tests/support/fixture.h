@@ -70,6 +70,10 @@ protected:
     // last picture is kept.
     bool pressUntil(Window w, const std::string& keysym,
                     const std::function<bool(const Snapshot&)>& test);
+    // Pieces of track placed with Space: each press that the game sees
+    // places one piece, which takes one bar; a press it missed is made
+    // again, held longer.
+    void placePiecesBySpace(Window w, int count);
     Window launchToMenu(DataFolder data = DataFolder::Linked);
     // Presses a key until the process has ended; false if it never did.
     bool pressUntilExit(const std::string& keysym);

@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -291,6 +292,13 @@ std::vector<int16_t> GameProcess::audioSamples(size_t fromByte) const
     for (size_t i = 0; i < samples.size(); i++)
         samples[i] = int16_t(uint8_t(bytes[2 * i]) | (uint8_t(bytes[2 * i + 1]) << 8));
     return samples;
+}
+
+int GameProcess::loudestSampleSince(size_t fromByte) const
+{
+    int loudest = 0;
+    for (int16_t s : audioSamples(fromByte)) loudest = std::max(loudest, std::abs(int(s)));
+    return loudest;
 }
 
 std::vector<std::string> threadsNamed(pid_t pid, const std::string& prefix)

@@ -101,6 +101,8 @@ public:
     size_t audioBytes() const;
     // 16-bit samples of the disk audio from a byte offset on.
     std::vector<int16_t> audioSamples(size_t fromByte) const;
+    // The loudest of them, as a magnitude; 0 where nothing has sounded.
+    int loudestSampleSince(size_t fromByte) const;
 };
 
 // Lines of the output that begin with the text.

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Loudest sample of the disk audio from a byte offset on.
-int loudestSince(const GameProcess& game, size_t fromByte)
-{
-    int loudest = 0;
-    for (int16_t s : game.audioSamples(fromByte)) loudest = std::max(loudest, std::abs(int(s)));
-    return loudest;
-}
-
 // What a window manager does to a window it minimises; none runs on the
 // test's display, so the test does it.
 void setMapped(XSession& x, Window w, bool mapped)
@@ -71,29 +63,17 @@ TEST_F(PlayTest, StageOneFromMenuToDriveAndBack)
     ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "Space did not leave the introduction";
     EXPECT_EQ(countBudgetBars(x.grab(w)), 247) << "a new track has room for 247 more points";
 
-    // Each press that the game sees places one piece, which takes one bar;
-    // a press it missed is made again, held longer.
-    for (int piece = 0; piece < 3; piece++) {
-        int before = countBudgetBars(x.grab(w));
-        Snapshot after;
-        for (int hold : kHoldMs) {
-            pressKey("space", hold);
-            after = waitForPicture(w, [&](const Snapshot& s) { return countBudgetBars(s) < before; },
-                                   kSettleMs / 3);
-            if (countBudgetBars(after) < before) break;
-        }
-        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
-    }
+    placePiecesBySpace(w, 3);
     EXPECT_EQ(countBudgetBars(x.grab(w)), 244);
 
     // Nothing has sounded yet; the first bounce after the vehicle falls
     // onto the floor of the track does.
     size_t beforeDrive = game.audioBytes();
     EXPECT_GT(beforeDrive, 0u) << "the disk audio is not being written";
-    EXPECT_LT(loudestSince(game, 0), 100) << "sound before the drive started";
+    EXPECT_LT(game.loudestSampleSince(0), 100) << "sound before the drive started";
     ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "Enter did not start the drive";
-    EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
-        << "no bounce was heard; loudest sample " << loudestSince(game, beforeDrive);
+    EXPECT_TRUE(pollUntil([&] { return game.loudestSampleSince(beforeDrive) > 1000; }, kSettleMs))
+        << "no bounce was heard; loudest sample " << game.loudestSampleSince(beforeDrive);
 
     ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
     EXPECT_FALSE(game.hasExited()) << "Escape in the game ended the program";
@@ -339,7 +319,7 @@ TEST_F(PlayTest, MinimisedDriveRunsOnAndShowsAgainWhenRestored)
     ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "Enter did not start the drive";
     setMapped(x, w, false);
     ASSERT_TRUE(pollUntil([&] { return !x.isViewable(w); }, kSettleMs));
-    EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
+    EXPECT_TRUE(pollUntil([&] { return game.loudestSampleSince(beforeDrive) > 1000; }, kSettleMs))
         << "no bounce was heard while minimised; the game's time stood still";
     EXPECT_FALSE(game.hasExited());
     long long wakeups = rasteriserWakeups(game.pid), writes = writeCalls(game.pid);

@@ -7,17 +7,6 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
-int loudestSince(const GameProcess& game, size_t fromByte)
-{
-    int loudest = 0;
-    for (int16_t s : game.audioSamples(fromByte)) loudest = std::max(loudest, std::abs(int(s)));
-    return loudest;
-}
-
-}  // namespace
-
 // SDL's disk audio driver stands in for the sound card, as in the Linux
 // window tests: what the mixer plays is written to a file the test reads.
 class PlayTest : public WineGameTest {};
@@ -31,25 +20,15 @@ TEST_F(PlayTest, StageOneBuiltByKeysDrivenAndLeft)
     ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "Space did not leave the introduction";
     EXPECT_EQ(countBudgetBars(x.grab(w)), 247) << "a new track has room for 247 more points";
 
-    for (int piece = 0; piece < 3; piece++) {
-        int before = countBudgetBars(x.grab(w));
-        Snapshot after;
-        for (int hold : kHoldMs) {
-            pressKey("space", hold);
-            after = waitForPicture(w, [&](const Snapshot& s) { return countBudgetBars(s) < before; },
-                                   kSettleMs / 3);
-            if (countBudgetBars(after) < before) break;
-        }
-        EXPECT_EQ(countBudgetBars(after), before - 1) << "piece " << piece;
-    }
+    placePiecesBySpace(w, 3);
     EXPECT_EQ(countBudgetBars(x.grab(w)), 244);
 
     size_t beforeDrive = game.audioBytes();
     EXPECT_GT(beforeDrive, 0u) << "the disk audio is not being written; messages:\n" << messages();
-    EXPECT_LT(loudestSince(game, 0), 100) << "sound before the drive started";
+    EXPECT_LT(game.loudestSampleSince(0), 100) << "sound before the drive started";
     ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "Enter did not start the drive";
-    EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
-        << "no bounce was heard; loudest sample " << loudestSince(game, beforeDrive);
+    EXPECT_TRUE(pollUntil([&] { return game.loudestSampleSince(beforeDrive) > 1000; }, kSettleMs))
+        << "no bounce was heard; loudest sample " << game.loudestSampleSince(beforeDrive);
 
     ASSERT_TRUE(pressUntil(w, "Escape", looksLikeMenu)) << "Escape did not lead back to the menu";
     EXPECT_FALSE(game.hasExited()) << "Escape in the game ended the program";

@@ -44,13 +44,6 @@ protected:
     }
 };
 
-int loudestSince(const GameProcess& game, size_t fromByte)
-{
-    int loudest = 0;
-    for (int16_t s : game.audioSamples(fromByte)) loudest = std::max(loudest, std::abs(int(s)));
-    return loudest;
-}
-
 TEST_F(ZipPlayTest, PlaysALevelWithItsSoundsAndEnds)
 {
     launchUnpacked();
@@ -65,8 +58,8 @@ TEST_F(ZipPlayTest, PlaysALevelWithItsSoundsAndEnds)
     ASSERT_TRUE(pressUntil(w, "space", looksLikeBuild)) << "Space did not leave the introduction";
     size_t beforeDrive = game.audioBytes();
     ASSERT_TRUE(pressUntil(w, "Return", looksLikeDriving)) << "Enter did not start the drive";
-    EXPECT_TRUE(pollUntil([&] { return loudestSince(game, beforeDrive) > 1000; }, kSettleMs))
-        << "no bounce was heard; loudest sample " << loudestSince(game, beforeDrive)
+    EXPECT_TRUE(pollUntil([&] { return game.loudestSampleSince(beforeDrive) > 1000; }, kSettleMs))
+        << "no bounce was heard; loudest sample " << game.loudestSampleSince(beforeDrive)
         << "; messages:\n" << messages();
 
     // Nothing was missing: no sound failed to load, no data file was absent.
