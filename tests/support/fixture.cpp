@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include <atomic>
+#include <thread>
+
 void GameWindowTest::TearDown()
 {
     game.kill();
@@ -124,6 +127,26 @@ Window GameWindowTest::launchToMenu(DataFolder data)
     Snapshot menu = waitForPicture(w, looksLikeMenu);
     EXPECT_TRUE(looksLikeMenu(menu)) << "the menu never showed";
     return looksLikeMenu(menu) ? w : 0;
+}
+
+bool GameWindowTest::escapeFadesToBlack(Window w)
+{
+    std::atomic<bool> ended(false);
+    std::thread press([&] {
+        for (int hold : kHoldMs) {
+            pressKey("Escape", hold);
+            if (pollUntil([&] { return ended.load(); }, kExitMs / 3)) return;
+        }
+    });
+    bool black = false;
+    pollUntil([&] {
+        Snapshot s = x.grab(w, 340, 215, 120, 70);
+        if (s.valid() && menuBackgroundLuminance(s) < 30) black = true;
+        return game.hasExited();
+    }, kExitMs, 10);
+    ended = true;
+    press.join();
+    return black;
 }
 
 bool GameWindowTest::pressUntilExit(const std::string& keysym)

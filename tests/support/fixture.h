@@ -75,6 +75,11 @@ protected:
     // again, held longer.
     void placePiecesBySpace(Window w, int count);
     Window launchToMenu(DataFolder data = DataFolder::Linked);
+    // Escape pressed on the menu, again and held longer while the game
+    // still runs, from another thread, so that the fade is watched from the
+    // moment it starts; whether the menu went black before the process
+    // ended.
+    bool escapeFadesToBlack(Window w);
     // Presses a key until the process has ended; false if it never did.
     bool pressUntilExit(const std::string& keysym);
 };

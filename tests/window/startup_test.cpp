@@ -4,10 +4,8 @@
 #include "data_files.h"
 #include "fixture.h"
 
-#include <atomic>
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -290,24 +288,7 @@ TEST_F(StartupTest, EscapeOnTheMenuFadesToBlackAndExitsWithStatusZero)
     Window w = launchToMenu();
     ASSERT_NE(w, 0u);
 
-    // Escape goes in from another thread, so that the fade is watched from
-    // the moment it starts; it is pressed again, held longer, only while the
-    // game still runs.
-    std::atomic<bool> ended(false);
-    std::thread press([&] {
-        for (int hold : kHoldMs) {
-            pressKey("Escape", hold);
-            if (pollUntil([&] { return ended.load(); }, kExitMs / 3)) return;
-        }
-    });
-    bool black = false;
-    pollUntil([&] {
-        Snapshot s = x.grab(w, 340, 215, 120, 70);
-        if (s.valid() && menuBackgroundLuminance(s) < 30) black = true;
-        return game.hasExited();
-    }, kExitMs, 10);
-    ended = true;
-    press.join();
+    bool black = escapeFadesToBlack(w);
 
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end after Escape";
     EXPECT_EQ(game.exitStatus, 0);

@@ -3,10 +3,6 @@
 // click; the exit fade and the end of the process.
 #include "wine.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <thread>
-
 // SDL's disk audio driver stands in for the sound card, as in the Linux
 // window tests: what the mixer plays is written to a file the test reads.
 class PlayTest : public WineGameTest {};
@@ -65,21 +61,7 @@ TEST_F(PlayTest, EscapeOnTheMenuFadesToBlackAndEnds)
     Window w = launchWineToMenu();
     ASSERT_NE(w, 0u);
 
-    std::atomic<bool> ended(false);
-    std::thread press([&] {
-        for (int hold : kHoldMs) {
-            pressKey("Escape", hold);
-            if (pollUntil([&] { return ended.load(); }, kExitMs / 3)) return;
-        }
-    });
-    bool black = false;
-    pollUntil([&] {
-        Snapshot s = x.grab(w, 340, 215, 120, 70);
-        if (s.valid() && menuBackgroundLuminance(s) < 30) black = true;
-        return game.hasExited();
-    }, kExitMs, 10);
-    ended = true;
-    press.join();
+    bool black = escapeFadesToBlack(w);
 
     ASSERT_TRUE(game.waitForExit(kExitMs)) << "the game did not end after Escape";
     EXPECT_EQ(game.exitStatus, 0);
